@@ -1,0 +1,16 @@
+#include "main/console/message_file.h"
+
+#include "platform/read_line.h"
+
+namespace kl {
+
+std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fileName, uint64_t offset, int count) {
+  auto file = files.open(fileName, OpenMode::Read);
+  file->seek(offset);
+  std::vector<std::string> lines;
+  lines.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+  for (int k = 0; k < count; ++k) lines.push_back(readLine(*file));
+  return lines;
+}
+
+}  // namespace kl

@@ -1,0 +1,60 @@
+#pragma once
+// The shared program state: created once at start-up and passed by reference to every
+// subsystem; tests make their own.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "main/console/colours.h"
+#include "main/console/console.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+// Settings read from the configuration files at start-up.
+struct Settings {
+  std::string dateOrder = "UK";  // "UK" day/month/year, "US" month/day/year
+  int numberFormat = 1;          // 1 "1,234.56", 2 "1.234,56"
+  int dateSeparator = 1;         // 1 "/", 2 "-"
+  bool screenSaver = true;
+  int autoDialPort = 1;          // 1 COM1, 2 COM2
+  std::array<double, 5> vatRates{17.5, 0, 0, 0, 0};
+  std::string displayName = "Kelvane";  // the farewell line and blank menu titles
+};
+
+struct SystemState {
+  SystemState(Terminal& terminal, FileSystem& fileSystem) : console(terminal), files(fileSystem) {}
+
+  Console console;
+  FileSystem& files;
+
+  std::string displayType = "COLOR";  // or "MONO"
+  int colourScheme = 2;
+  int borderStyle = 1;
+  ColourRoles colours;
+
+  int terminalNumber = 1;
+  std::string terminalId = "1";
+  std::string password;  // 20 characters, upper case
+  int loginRecord = 0;   // the MENUS.DAT record the password matched
+  std::string rememberedText;  // 8 characters, kept for a reset
+  Settings settings;
+  bool dictionaryMissing = false;
+
+  std::string messageFileName = "KL.MSG";
+  std::vector<std::string> startupTexts;
+  std::vector<std::string> messages;  // the block loaded for the subsystem being called
+  std::vector<std::string> functionNames;
+
+  int errorFlag = 0;  // a subsystem has reported an error not yet shown
+  std::string pendingAction = "N";
+  std::string currentTitle;
+
+  // Results of the choice list and the editors.
+  int choice = 1;
+  std::string lastKey;
+
+  std::string terminalFileName() const { return "KL.C" + terminalId; }
+};
+
+}  // namespace kl

@@ -1,0 +1,85 @@
+#include "platform/bytes.h"
+
+#include <cstring>
+
+namespace kl {
+
+namespace {
+uint8_t byteAt(std::string_view bytes, size_t offset) {
+  return offset < bytes.size() ? static_cast<uint8_t>(bytes[offset]) : 0;
+}
+}  // namespace
+
+int16_t getInteger(std::string_view bytes, size_t offset) {
+  return static_cast<int16_t>(byteAt(bytes, offset) | (byteAt(bytes, offset + 1) << 8));
+}
+
+int32_t getLong(std::string_view bytes, size_t offset) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | byteAt(bytes, offset + i);
+  return static_cast<int32_t>(v);
+}
+
+double getDouble(std::string_view bytes, size_t offset) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | byteAt(bytes, offset + i);
+  double d;
+  std::memcpy(&d, &v, sizeof d);
+  return d;
+}
+
+std::string integerBytes(int value) {
+  std::string s(2, '\0');
+  s[0] = static_cast<char>(value & 0xFF);
+  s[1] = static_cast<char>((value >> 8) & 0xFF);
+  return s;
+}
+
+std::string longBytes(int32_t value) {
+  std::string s(4, '\0');
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::string doubleBytes(double value) {
+  uint64_t v;
+  std::memcpy(&v, &value, sizeof v);
+  std::string s(8, '\0');
+  for (int i = 0; i < 8; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+void putBytes(std::string& buffer, size_t offset, std::string_view bytes) {
+  if (buffer.size() < offset + bytes.size()) buffer.resize(offset + bytes.size(), ' ');
+  buffer.replace(offset, bytes.size(), bytes);
+}
+
+std::string padText(std::string_view text, size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string trimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string trimLeft(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  return std::string(text.substr(start));
+}
+
+std::string trim(std::string_view text) { return trimLeft(trimRight(text)); }
+
+std::string upperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+}  // namespace kl

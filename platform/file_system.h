@@ -1,0 +1,90 @@
+#pragma once
+// The one interface through which the system reaches files. Names are DOS names
+// ("KL.C0", "C:\DATA\X.TXT", names holding byte 255); the implementation resolves them.
+// Every failure is a RunTimeError carrying the classic error number.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/calendar.h"
+
+namespace kl {
+
+enum class OpenMode {
+  Read,       // an existing file, read only
+  ReadWrite,  // read and write; created empty when missing
+  Create,     // created, or emptied when it exists
+};
+
+// A file opened for byte access. It keeps a current position for sequential use;
+// readAt/writeAt leave the position alone.
+class File {
+ public:
+  virtual ~File() = default;
+  // Up to n bytes from pos; fewer (or none) at the end of the file.
+  virtual std::string readAt(uint64_t pos, size_t n) = 0;
+  // Writes at pos; a gap before pos is filled with zero bytes.
+  virtual void writeAt(uint64_t pos, std::string_view bytes) = 0;
+  virtual uint64_t size() = 0;
+
+  void seek(uint64_t pos) { position_ = pos; }
+  uint64_t position() const { return position_; }
+  std::string read(size_t n) {
+    std::string s = readAt(position_, n);
+    position_ += n;
+    return s;
+  }
+  void write(std::string_view bytes) {
+    writeAt(position_, bytes);
+    position_ += bytes.size();
+  }
+  bool atEnd() { return position_ >= size(); }
+
+ private:
+  uint64_t position_ = 0;
+};
+
+struct DirectoryEntry {
+  std::string name;  // upper-cased, as directory searches report names
+  uint64_t size = 0;
+  bool isDirectory = false;
+  LocalDateTime modified;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::unique_ptr<File> open(std::string_view name, OpenMode mode) = 0;
+  virtual std::optional<DirectoryEntry> stat(std::string_view name) = 0;
+  virtual void remove(std::string_view name) = 0;
+  virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Files and folders whose names match a DOS pattern ("*.DEF", "CUST?.DAT",
+  // "A:\*.*"), sorted by name; "." and ".." are never listed.
+  virtual std::vector<DirectoryEntry> find(std::string_view pattern) = 0;
+  virtual uint64_t freeSpace() = 0;
+  virtual void makeDirectory(std::string_view name) = 0;
+  virtual void removeDirectory(std::string_view name) = 0;
+  // The data directory: where relative names are resolved.
+  virtual std::string currentDirectory() = 0;
+  virtual void changeDirectory(std::string_view name) = 0;
+  // The drive letter whose folder holds the current directory, when one does.
+  virtual std::optional<char> currentDrive() = 0;
+  // The Linux path a DOS name stands for (for handing to other programs).
+  virtual std::string hostPath(std::string_view name) = 0;
+
+  // Conveniences built on the operations above.
+  bool exists(std::string_view name) { return stat(name).has_value(); }
+  std::optional<uint64_t> fileSize(std::string_view name);
+  std::string readWholeFile(std::string_view name);
+  void writeWholeFile(std::string_view name, std::string_view bytes);
+  void copyFile(std::string_view from, std::string_view to);
+  void removeIfExists(std::string_view name);
+};
+
+// DOS wildcard match of one name against a pattern, without regard to letter case.
+bool matchesDosPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace kl

@@ -1,0 +1,283 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/bytes.h"
+#include "platform/run_time_error.h"
+
+namespace kl {
+
+namespace {
+
+[[noreturn]] void fail(int err, const std::string& path, bool pathMissing = false) {
+  throw RunTimeError(errorCodeFromErrno(err, pathMissing), path + ": " + std::strerror(err));
+}
+
+bool parentMissing(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat st;
+  return ::stat(path.substr(0, slash).c_str(), &st) != 0;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upperCase(a) == upperCase(b);
+}
+
+LocalDateTime localTimeOf(time_t t) {
+  struct tm tm;
+  localtime_r(&t, &tm);
+  LocalDateTime l;
+  l.date = CivilDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  l.hour = tm.tm_hour;
+  l.minute = tm.tm_min;
+  l.second = tm.tm_sec;
+  return l;
+}
+
+// The name of an existing entry of dir that matches part, or part in upper case.
+std::string matchEntry(const std::string& dir, const std::string& part) {
+  struct stat st;
+  if (::lstat((dir + "/" + part).c_str(), &st) == 0) return part;
+  std::string upper = upperCase(part);
+  if (upper != part && ::lstat((dir + "/" + upper).c_str(), &st) == 0) return upper;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+      if (equalIgnoringCase(e->d_name, part)) {
+        found = e->d_name;
+        break;
+      }
+    }
+    ::closedir(d);
+    if (!found.empty()) return found;
+  }
+  return upper;
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  std::string readAt(uint64_t pos, size_t n) override {
+    std::string out(n, '\0');
+    size_t got = 0;
+    while (got < n) {
+      ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(pos + got));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, path_);
+      }
+      if (r == 0) break;
+      got += static_cast<size_t>(r);
+    }
+    out.resize(got);
+    return out;
+  }
+
+  void writeAt(uint64_t pos, std::string_view bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(pos + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, path_);
+      }
+      done += static_cast<size_t>(r);
+    }
+  }
+
+  uint64_t size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, path_);
+    return static_cast<uint64_t>(st.st_size);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace
+
+DriveMap driveMapFromEnvironment() {
+  DriveMap drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string var = std::string("KL_DRIVE_") + letter;
+    if (const char* v = std::getenv(var.c_str()); v && *v) drives[letter] = v;
+  }
+  return drives;
+}
+
+std::string resolveDosName(std::string_view name, const std::string& directory, const DriveMap& drives) {
+  std::string n(name);
+  std::replace(n.begin(), n.end(), '\\', '/');
+  if (n.find('\0') != std::string::npos) throw RunTimeError(kBadFileName, "name holds a zero byte");
+  std::string base = directory;
+  if (n.size() >= 2 && n[1] == ':' && std::isalpha(static_cast<unsigned char>(n[0]))) {
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(n[0])));
+    auto it = drives.find(letter);
+    if (it == drives.end()) throw RunTimeError(kDeviceUnavailable, std::string("drive ") + letter + ": has no folder");
+    base = it->second;
+    n = n.substr(2);
+    if (!n.empty() && n[0] == '/') n = n.substr(1);
+  } else if (!n.empty() && n[0] == '/') {
+    base = "/";
+  }
+  if (n.empty() && base.empty()) throw RunTimeError(kBadFileName, "empty file name");
+  std::string path = base;
+  size_t start = 0;
+  while (start <= n.size()) {
+    size_t slash = n.find('/', start);
+    std::string part = n.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    start = slash == std::string::npos ? n.size() + 1 : slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      size_t cut = path.rfind('/');
+      path = cut == std::string::npos || cut == 0 ? "/" : path.substr(0, cut);
+      continue;
+    }
+    std::string entry = matchEntry(path.empty() ? "." : path, part);
+    path = path == "/" ? "/" + entry : path + "/" + entry;
+  }
+  return path;
+}
+
+PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives) : drives_(std::move(drives)) {
+  if (directory.empty()) {
+    char buf[PATH_MAX];
+    directory = ::getcwd(buf, sizeof buf) ? buf : ".";
+  }
+  directory_ = directory;
+}
+
+std::string PosixFileSystem::hostPath(std::string_view name) { return resolveDosName(name, directory_, drives_); }
+
+std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode) {
+  std::string path = hostPath(name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::Read: flags |= O_RDONLY; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) fail(errno, path, errno == ENOENT && parentMissing(path));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw RunTimeError(kPathFileAccessError, path + ": is a folder");
+  }
+  return std::make_unique<PosixFile>(fd, path);
+}
+
+std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
+  std::string path = hostPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  DirectoryEntry e;
+  size_t slash = path.rfind('/');
+  e.name = upperCase(slash == std::string::npos ? path : path.substr(slash + 1));
+  e.size = static_cast<uint64_t>(st.st_size);
+  e.isDirectory = S_ISDIR(st.st_mode);
+  e.modified = localTimeOf(st.st_mtime);
+  return e;
+}
+
+void PosixFileSystem::remove(std::string_view name) {
+  std::string path = hostPath(name);
+  if (::unlink(path.c_str()) != 0) fail(errno, path, errno == ENOENT && parentMissing(path));
+}
+
+void PosixFileSystem::rename(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from), b = hostPath(to);
+  struct stat st;
+  if (::stat(a.c_str(), &st) != 0) fail(errno, a, parentMissing(a));
+  // DOS refuses to rename onto an existing file; a different case of the same name is fine.
+  if (a != b && ::stat(b.c_str(), &st) == 0) throw RunTimeError(kFileAlreadyExists, b + ": exists");
+  if (::rename(a.c_str(), b.c_str()) != 0) fail(errno, b, parentMissing(b));
+}
+
+std::vector<DirectoryEntry> PosixFileSystem::find(std::string_view pattern) {
+  std::string p(pattern);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::string dirPart, filePart = p;
+  if (size_t slash = p.rfind('/'); slash != std::string::npos) {
+    dirPart = p.substr(0, slash + 1);
+    filePart = p.substr(slash + 1);
+  } else if (p.size() >= 2 && p[1] == ':') {
+    dirPart = p.substr(0, 2);
+    filePart = p.substr(2);
+  }
+  std::string dir = dirPart.empty() ? directory_ : hostPath(dirPart.size() == 2 && dirPart[1] == ':' ? dirPart + "." : dirPart);
+  if (filePart.empty()) filePart = "*.*";
+  std::vector<DirectoryEntry> out;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) {
+    if (errno == ENOENT || errno == ENOTDIR) return out;
+    fail(errno, dir);
+  }
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!matchesDosPattern(filePart, n)) continue;
+    struct stat st;
+    if (::stat((dir + "/" + n).c_str(), &st) != 0) continue;
+    DirectoryEntry entry;
+    entry.name = upperCase(n);
+    entry.size = static_cast<uint64_t>(st.st_size);
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.modified = localTimeOf(st.st_mtime);
+    out.push_back(std::move(entry));
+  }
+  ::closedir(d);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return out;
+}
+
+uint64_t PosixFileSystem::freeSpace() {
+  struct statvfs s;
+  if (::statvfs(directory_.c_str(), &s) != 0) fail(errno, directory_);
+  return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+}
+
+void PosixFileSystem::makeDirectory(std::string_view name) {
+  std::string path = hostPath(name);
+  if (::mkdir(path.c_str(), 0777) != 0) fail(errno, path, errno == ENOENT);
+}
+
+void PosixFileSystem::removeDirectory(std::string_view name) {
+  std::string path = hostPath(name);
+  if (::rmdir(path.c_str()) != 0) fail(errno, path, errno == ENOENT);
+}
+
+void PosixFileSystem::changeDirectory(std::string_view name) {
+  std::string path = hostPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeError(kPathNotFound, path);
+  char buf[PATH_MAX];
+  directory_ = ::realpath(path.c_str(), buf) ? buf : path;
+}
+
+std::optional<char> PosixFileSystem::currentDrive() {
+  for (const auto& [letter, folder] : drives_) {
+    char buf[PATH_MAX];
+    std::string real = ::realpath(folder.c_str(), buf) ? buf : folder;
+    if (directory_ == real || directory_.rfind(real + "/", 0) == 0) return letter;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kl

@@ -1,0 +1,49 @@
+#pragma once
+// What the system needs of a terminal: show the 25 x 80 cells, deliver keys, keep time.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/keys.h"
+
+namespace kl {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+// Keys older than this when the program empties the keyboard buffer are type-ahead.
+constexpr int kTypeAheadMs = 100;
+
+struct ScreenImage {
+  std::array<uint8_t, kRows * kColumns> chars{};
+  std::array<uint8_t, kRows * kColumns> attributes{};
+  int cursorRow = 1;  // 1-based
+  int cursorColumn = 1;
+  bool cursorVisible = true;
+  int cursorStart = 6;  // scan lines of the cursor shape (0..13 on a colour card)
+  int cursorEnd = 7;
+  bool operator==(const ScreenImage&) const = default;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Shows the cells; only what changed since the last call needs to reach the screen.
+  virtual void present(const ScreenImage& image) = 0;
+  // A key when one is waiting, at once otherwise.
+  virtual std::optional<KeyEvent> pollKey() = 0;
+  // Drops keys that have waited longer than a moment: what was typed ahead before the
+  // program asked. Keys of the burst being read (a paste, a fast typist) stay.
+  virtual void discardTypeAhead() = 0;
+  // Waits up to the given time, returning early when a key arrives.
+  virtual void waitForInput(int milliseconds) = 0;
+  virtual void sleep(int milliseconds) = 0;
+  // Milliseconds since 1970-01-01 00:00 of the local clock.
+  virtual int64_t localMilliseconds() = 0;
+  virtual void beep() = 0;
+  virtual bool hasColours() = 0;
+  // Hands the terminal to another program and takes it back.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+}  // namespace kl

@@ -1,0 +1,62 @@
+#pragma once
+// The real terminal: draws the cells on the terminal's normal screen with the
+// capabilities ncurses' terminfo reports, reads raw key bytes and decodes them.
+// The terminal is put back as it was on every way out, signals included.
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+
+namespace kl {
+
+class TtyTerminal : public Terminal {
+ public:
+  // Takes over standard input and output; throws RunTimeError 68 when they are no terminal.
+  TtyTerminal();
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
+
+  void present(const ScreenImage& image) override;
+  std::optional<KeyEvent> pollKey() override;
+  void discardTypeAhead() override;
+  void waitForInput(int milliseconds) override;
+  void sleep(int milliseconds) override;
+  int64_t localMilliseconds() override;
+  void beep() override;
+  bool hasColours() override { return colours_ >= 8; }
+  void suspend() override;
+  void resume() override;
+
+ private:
+  void enterRawMode();
+  void readAvailable(int timeoutMs);
+  void checkSize();
+  void drawTooSmall();
+  std::string attributeSequence(uint8_t attribute) const;
+  std::string cellText(uint8_t ch) const;
+  void flush(const std::string& out);
+
+  struct ArrivedKey {
+    KeyEvent key;
+    int64_t arrivedMs;
+  };
+  void decodeReady();
+  KeyDecoder decoder_;
+  std::deque<ArrivedKey> keys_;
+  int64_t lastByteMs_ = 0;
+  int colours_ = 8;
+  bool brightByBold_ = false;
+  bool utf8_ = true;
+  bool cursorShapes_ = true;
+  int rows_ = 0, columns_ = 0;
+  bool tooSmall_ = false;
+  bool fullRepaint_ = true;
+  ScreenImage shown_;
+  ScreenImage last_;
+  bool haveLast_ = false;
+};
+
+}  // namespace kl

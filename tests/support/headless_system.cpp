@@ -1,0 +1,18 @@
+#include "tests/support/headless_system.h"
+
+#include "main/console/screen_dump.h"
+
+namespace kl::testing {
+
+HeadlessSystem::HeadlessSystem() : files(dir.path(), DriveMap{}), state(terminal, files) { useScheme(2); }
+
+std::string HeadlessSystem::row(int r) const { return screenRow(state.console, r); }
+std::string HeadlessSystem::text(int r, int from, int to) const { return screenText(state.console, r, from, to); }
+std::string HeadlessSystem::dump() const { return screenDump(state.console); }
+
+void HeadlessSystem::useScheme(int scheme) {
+  state.colourScheme = scheme;
+  state.colours = computeColourRoles(schemeColours(scheme), scheme, false);
+}
+
+}  // namespace kl::testing

@@ -1,0 +1,30 @@
+#pragma once
+// A whole system state over a headless terminal and a temporary data directory.
+#include <string>
+
+#include "main/console/system_state.h"
+#include "platform/headless_terminal.h"
+#include "platform/posix_file_system.h"
+#include "tests/support/temp_directory.h"
+
+namespace kl::testing {
+
+struct HeadlessSystem {
+  HeadlessSystem();
+
+  TempDirectory dir;
+  HeadlessTerminal terminal;
+  PosixFileSystem files;
+  SystemState state;
+
+  Console& console() { return state.console; }
+  // Row r (1..25) of the screen as UTF-8.
+  std::string row(int r) const;
+  // Columns from..to of row r as code page 437 bytes.
+  std::string text(int r, int from, int to) const;
+  std::string dump() const;
+  // Selects a colour scheme for the roles without any file.
+  void useScheme(int scheme);
+};
+
+}  // namespace kl::testing

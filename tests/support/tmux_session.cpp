@@ -1,0 +1,66 @@
+#include "tests/support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace kl::testing {
+
+namespace {
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+}  // namespace
+
+std::string TmuxSession::binDirectory() {
+  const char* build = std::getenv("KL_BUILD_DIR");
+  return std::string(build ? build : "build") + "/bin";
+}
+
+TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int columns, int rows) {
+  socket_ = "kl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
+  tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+       quote(directory) + " " + quote("env TERM=xterm-256color LANG=C.UTF-8 " + command + "; sleep 600"));
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server"); }
+
+std::string TmuxSession::tmux(const std::string& args) {
+  std::string cmd = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) throw std::runtime_error("cannot run tmux");
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+void TmuxSession::sendKeys(const std::string& keys, bool literal) {
+  tmux("send-keys -t main " + std::string(literal ? "-l " : "") + quote(keys));
+}
+
+std::string TmuxSession::capture() { return tmux("capture-pane -p -t main"); }
+
+bool TmuxSession::waitUntil(std::string_view text, bool present, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if ((capture().find(text) != std::string::npos) == present) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+bool TmuxSession::waitFor(std::string_view text, int timeoutMs) { return waitUntil(text, true, timeoutMs); }
+
+bool TmuxSession::waitForGone(std::string_view text, int timeoutMs) { return waitUntil(text, false, timeoutMs); }
+
+}  // namespace kl::testing

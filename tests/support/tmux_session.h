@@ -1,0 +1,32 @@
+#pragma once
+// A real program in a real 80 x 25 terminal: tmux on a private socket.
+#include <string>
+#include <string_view>
+
+namespace kl::testing {
+
+class TmuxSession {
+ public:
+  // Starts command (a shell command line) in directory.
+  TmuxSession(const std::string& command, const std::string& directory, int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux key names: "F5", "Enter", "Escape", "S-Right", or literal text with literal=true.
+  void sendKeys(const std::string& keys, bool literal = false);
+  std::string capture();
+  // Waits until the screen holds the text; returns false after the timeout.
+  bool waitFor(std::string_view text, int timeoutMs = 5000);
+  // Waits until the text has left the screen.
+  bool waitForGone(std::string_view text, int timeoutMs = 5000);
+  // The directory of the built programs (build/bin).
+  static std::string binDirectory();
+
+ private:
+  std::string tmux(const std::string& args);
+  bool waitUntil(std::string_view text, bool present, int timeoutMs);
+  std::string socket_;
+};
+
+}  // namespace kl::testing
