@@ -45,6 +45,7 @@ struct SystemState {
   std::vector<std::string> startupTexts;
   std::vector<std::string> messages;  // the block loaded for the subsystem being called
   std::vector<std::string> functionNames;
+  double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it
 
   int errorFlag = 0;  // a subsystem has reported an error not yet shown
   std::string pendingAction = "N";
