@@ -8,6 +8,8 @@
 namespace kl::testing {
 
 FormulaBench::FormulaBench() : functionNames_(builtInFunctionNames()) {
+  // Lines 3 to 5 of the start-up texts: quote characters, operators, word delimiters.
+  system.state.startupTexts = {":", "KL.MSG", "", "+-*/^=<>", " +-*/^=<>(),\"[]%"};
   LocalDateTime t;
   t.date = {1996, 3, 5};
   t.hour = 15;
