@@ -53,7 +53,7 @@ TEST_F(DerivationTest, ReadsListsSkipQuotedNamesAndShorterNamesInsideLonger) {
   open({7});
   EXPECT_EQ(formulas[0].reads, ":" + std::to_string(a) + ":" + std::to_string(qty) + ":");
   EXPECT_EQ(formulas[1].reads, ":" + std::to_string(b2) + ":" + std::to_string(unitPrice) + ":");
-  EXPECT_EQ(formulas[2].reads, ":6:" + std::to_string(price) + ":" + std::to_string(qty) + ":");
+  EXPECT_EQ(formulas[2].reads, ":" + std::to_string(c) + ":" + std::to_string(price) + ":" + std::to_string(qty) + ":");
   EXPECT_EQ(formulas[3].reads, ":7:7:");
 }
 
