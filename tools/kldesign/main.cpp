@@ -1,0 +1,29 @@
+// kldesign: one subcommand per file; this table only maps the first argument to it.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/kldesign/commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);  // argv[0] is the subcommand itself
+};
+
+const Command kCommands[] = {
+    {"eval", kl::design::evalCommand},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2) {
+    for (const Command& c : kCommands) {
+      if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
+    }
+  }
+  std::fprintf(stderr,
+               "usage: kldesign eval [OPTION]... FORMULA   evaluate a formula as a form would\n");
+  return 2;
+}
