@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageLayout, PlacesBlocksAtTheirOffsetsAndFillsTheGapsWithLines) {
   std::string file = assembleMessageFile({block("late", 20, {"z"}), block("early", 3, {"ab", ""})});
   EXPECT_EQ(file, std::string(" \r\n") + "ab\r\n\r\n" + " \r\n\r\n\r\n\r\n\r\n" + "z\r\n");
+  EXPECT_EQ(layoutReport({block("late", 20, {"z"}), block("early", 3, {"ab", ""})}),
+            "3  early: 2 lines, 6 bytes, 11 bytes left\n20  late: 1 lines, 3 bytes, no limit\n");
 }
 
 TEST(MessageLayout, ABlockThatRunsIntoTheNextFailsNamingIt) {
