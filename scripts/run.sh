@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh build
 cd build/demo
-exec ./KL "$@"
+# Until the main program's start-up lands, the terminal check stands in for it.
+exec ../bin/klcheck "$@"
