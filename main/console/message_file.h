@@ -17,7 +17,7 @@ enum MessageBlock : uint64_t {
   kViewerBlock = 2906,
   kDictionaryIndexBlock = 3306,
   kVatDialogBlock = 3883,
-  kStorageBlock = 5000,  // auto pack, pack, form loading and recovery texts
+  kStorageBlock = 5000,  // auto pack, pack and start-up recovery texts
   kDisplayTypeBlock = 8971,
   kStartupBlock = 8987,
   kProcedureBlock1 = 15249,
@@ -44,7 +44,7 @@ struct MessageBlockShape {
 inline constexpr MessageBlockShape kMessageBlocks[] = {
     {kFileListingBlock, 19},  {kPrinterDialogBlock, 26},    {kOptionsDialogBlock, 10},
     {kViewerBlock, 23},       {kDictionaryIndexBlock, 21},  {kVatDialogBlock, 6},
-    {kStorageBlock, 11},      {kDisplayTypeBlock, 3},       {kStartupBlock, 14},
+    {kStorageBlock, 9},      {kDisplayTypeBlock, 3},       {kStartupBlock, 14},
     {kProcedureBlock1, 135},  {kBackupBlock, 68},           {kRestoreBlock, 78},
     {kProcedureBlock2, 72},   {kEntryScreenBlock, 120},     {kEntryFunctionMenuBlock, 14},
     {kRebuildDirectoriesBlock, 5}, {kProcedureBlock3, 88},  {kImportSourceBlock, 2},

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/storage/field_descriptor.h"
+#include "main/storage/field_style.h"
+#include "main/storage/storage_messages.h"
+#include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tools/klmsg/message_source.h"
 
@@ -130,9 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedText{kEntryScreenBlock, 95, "The derivation of one or more fields cannot be resolved."},
                       FixedText{kEntryScreenBlock, 96, "Please correct this problem by adjusting the formulae."},
                       FixedText{kEntryScreenBlock, 97, "Press any key to exit."},
-                      FixedText{kEntryScreenBlock, 111, "?"},
-                      FixedText{kRebuildDirectoriesBlock, 2, "*.DEF"},
-                      FixedText{kRebuildDirectoriesBlock, 3, "*.PRO"},
+                      FixedText{kEntryScreenBlock, 110, "?"},
                       FixedText{kBackupBlock, 20, "BASE.DIR"}, FixedText{kBackupBlock, 23, ".DEF"},
                       FixedText{kBackupBlock, 24, ".DAT"}, FixedText{kRestoreBlock, 34, "BASE.DIR"},
                       FixedText{kImportMenuBlock, 4, "4   ASCII Line Import     "},
@@ -167,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemList{kFileListingBlock, 1, 2, 14}, ItemList{kFileListingBlock, 4, 5, 11},
         ItemList{kOptionsDialogBlock, 1, 3, 20}, ItemList{kOptionsDialogBlock, 4, 10, 12},
         ItemList{kCommonItemsBlock, 1, 3, 20}, ItemList{kCommonItemsBlock, 4, 9, 14},
-        ItemList{kEntryScreenBlock, 115, 118, 34}, ItemList{kFileListingBlock, 13, 14, 77}));
+        ItemList{kEntryScreenBlock, 63, 66, 34}, ItemList{kFileListingBlock, 13, 14, 77}));
 
 bool isPhoneticKey(const std::string& key) {
   if (key.empty() || key.size() > 5) return false;
@@ -219,18 +221,31 @@ TEST_F(ShippedMessageFile, EntryScreenConfigurationCharactersAreDistinct) {
     std::sort(s.begin(), s.end());
     return std::adjacent_find(s.begin(), s.end()) == s.end();
   };
-  const std::string& byFormula = texts[105];
+  const std::string& byFormula = texts[kFormulaMandatoryLine - 1];
   EXPECT_FALSE(byFormula.empty());
   EXPECT_LE(byFormula.size(), 3u);  // compared with a 3-character field
-  EXPECT_NE(byFormula, "Yes");
-  EXPECT_EQ(texts[106].size(), 3u);  // always, by formula, not mandatory
+  EXPECT_NE(upperCase(byFormula), "YES");
+  EXPECT_EQ(texts[105], (std::string{kAlwaysMandatory, kMandatoryByFormula, kNotMandatory}));
+  EXPECT_EQ(texts[106].size(), 2u);  // enterable, display only
   EXPECT_TRUE(distinct(texts[106]));
-  EXPECT_EQ(texts[107].size(), 2u);  // enterable, display only
-  EXPECT_TRUE(distinct(texts[107]));
-  EXPECT_TRUE(distinct(texts[108] + texts[109]));  // the styles and the hidden style
-  EXPECT_EQ(texts[109].size(), 1u);
-  EXPECT_LE(texts[111].size(), 80u);  // row 25
-  EXPECT_LE(texts[112].size(), 80u);
+  EXPECT_NE(texts[107].find(kAlternateStyle), std::string::npos);
+  EXPECT_EQ(texts[108], std::string(1, kHiddenStyle));
+  EXPECT_TRUE(distinct(texts[107] + texts[108]));
+  EXPECT_LE(texts[110].size(), 80u);  // row 25
+  EXPECT_LE(texts[111].size(), 80u);
+  // The missing choice list box holds at most 58 characters with a 20-character name.
+  EXPECT_LE(texts[kChoiceListMissingLine - 1].size() + 20 + texts[kChoiceListMissingEndLine - 1].size(), 58u);
+}
+
+// The lines that form storage reads hold what it expects.
+TEST_F(ShippedMessageFile, RebuildDirectoriesFindsTheFilesItLists) {
+  EXPECT_EQ(messageBlockLines(kRebuildDirectoriesBlock), kRebuildLines);
+  EXPECT_EQ(messageBlockLines(kEntryScreenBlock), kEntryScreenLines);
+  EXPECT_EQ(line(kRebuildDirectoriesBlock, kDefinitionPatternLine), "*.DEF");
+  EXPECT_EQ(line(kRebuildDirectoriesBlock, kProcedurePatternLine), "*.PRO");
+  EXPECT_EQ(line(kRebuildDirectoriesBlock, kChoiceListPatternLine), "*.CHO");
+  EXPECT_FALSE(line(kRebuildDirectoriesBlock, kRebuildCaptionLine).empty());
+  EXPECT_LE(line(kRebuildDirectoriesBlock, kFormSecondTextLine).size(), 20u);
 }
 
 }  // namespace
