@@ -6,7 +6,6 @@
 
 #include "main/console/boxes.h"
 #include "main/console/date_line.h"
-#include "main/console/key_wait.h"
 #include "main/console/system_state.h"
 #include "main/shell/menu_records.h"
 #include "main/startup/startup.h"
@@ -31,7 +30,7 @@ kl::LoopEnd showTopMenu(kl::SystemState& state) {
   int column = static_cast<int>(std::nearbyint((kl::kColumns - static_cast<double>(title.size())) / 2));
   console.writeAt(6, column, title, state.colours.menuTitleText);
   console.writeAt(25, 72, "Esc Exit", state.colours.statusLine);
-  while (kl::waitForKey(state) != kl::key::Esc) {
+  while (console.waitForKey() != kl::key::Esc) {
   }
   console.writeAt(1, 1, std::string(kl::kRows * kl::kColumns, ' '), 7);
   console.locate(1, 1);

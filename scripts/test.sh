@@ -15,4 +15,7 @@ scripts/build.sh build-asan -DKL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -L 'unit|screen|e2e' -j "$jobs" --output-on-failure
 
+echo "== Fuzz smoke run: every target for a few seconds =="
+scripts/fuzz.sh 4
+
 echo "== All tests passed =="

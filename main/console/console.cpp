@@ -151,6 +151,15 @@ bool Console::isShiftStateSet(int bit) const {
   return (shiftState_ >> bit) & 1;
 }
 
+std::string Console::waitForKey() {
+  flushKeyboard();
+  for (;;) {
+    std::string k = readKey();
+    if (!k.empty()) return k;
+    idle();
+  }
+}
+
 void Console::beep() { terminal_.beep(); }
 
 void Console::delay(int milliseconds) {

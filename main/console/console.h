@@ -39,6 +39,8 @@ class Console {
   bool isShiftStateSet(int bit) const;
   void beep();
   void delay(int milliseconds);
+  // Empties the keyboard buffer, then waits for a key and returns it.
+  std::string waitForKey();
   // The pause of a loop that waits for a key: shows the screen and waits a little.
   void idle();
   // Shows the screen now.

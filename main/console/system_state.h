@@ -2,6 +2,7 @@
 // The shared program state: created once at start-up and passed by reference to every
 // subsystem; tests make their own.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct SystemState {
   int currentMenuNumber = 1;
   int previousMenuNumber = 1;
   bool repaintScreen = true;  // the next pass is the first after start-up or the settings
+
+  // Where the form and procedure choosers start: the position chosen or inserted last,
+  // by directory file name ("BASE.DIR", "PROC.DIR"); 1 when none yet.
+  std::map<std::string, int> directoryPositions;
 
   // Results of the choice list and the editors.
   int choice = 1;

@@ -1,29 +1,22 @@
 #include "main/shell/menu_links.h"
 
-#include "main/shell/menu_records.h"
-#include "platform/file_system.h"
+#include "main/storage/directory_files.h"
+#include "platform/bytes.h"
 
 namespace kl {
 
 namespace {
-
-// Entries of a directory file: the title in the first 20 bytes, the file name at an offset.
-std::string findFileName(FileSystem& files, const char* directory, size_t entryLength, size_t nameOffset,
-                         std::string_view title) {
-  if (!files.exists(directory)) return "";
-  std::string bytes = files.readWholeFile(directory);
-  std::string key = matchKey(title);
-  for (size_t at = 0; at + entryLength <= bytes.size(); at += entryLength)
-    if (matchKey(std::string_view(bytes).substr(at, 20)) == key) return bytes.substr(at + nameOffset, 8);
-  return "";
+constexpr size_t kLinkWidth = 8;
 }
 
-}  // namespace
-
-std::string MenuLinks::formFile(std::string_view title) { return findFileName(files_, "BASE.DIR", 52, 40, title); }
+std::string MenuLinks::formFile(std::string_view title) {
+  std::optional<FormDirectoryEntry> form = findForm(files_, title);
+  return form ? padText(form->fileName, kLinkWidth) : "";
+}
 
 std::string MenuLinks::procedureFile(std::string_view title) {
-  return findFileName(files_, "PROC.DIR", 32, 20, title);
+  std::optional<ProcedureDirectoryEntry> procedure = findProcedure(files_, title);
+  return procedure ? padText(procedure->fileName, kLinkWidth) : "";
 }
 
 }  // namespace kl

@@ -4,7 +4,6 @@
 
 #include "main/console/boxes.h"
 #include "main/console/date_line.h"
-#include "main/console/key_wait.h"
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/shell/configuration.h"
@@ -107,8 +106,7 @@ std::optional<std::string> promptForPassword(SystemState& state) {
 void refuseOutsidePassword(SystemState& state) {
   messageBox(state, 12, 20, 14, 60, state.colours.firstWindow);
   state.console.writeAt(13, 24, "Invalid Password on Command Line !", state.colours.firstWindow);
-  state.console.flushKeyboard();
-  waitForKey(state);
+  state.console.waitForKey();  // keys typed before the box are dropped
 }
 
 }  // namespace

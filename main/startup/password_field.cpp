@@ -1,6 +1,5 @@
 #include "main/startup/password_field.h"
 
-#include "main/console/key_wait.h"
 #include "main/console/system_state.h"
 #include "platform/bytes.h"
 
@@ -30,7 +29,7 @@ std::string editPasswordField(SystemState& state, int row, int column, int colou
     }
     state.console.locate(row, column + static_cast<int>(cursor));
     state.console.setCursor(true);
-    std::string key = waitForKey(state);
+    std::string key = state.console.waitForKey();
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) > 31) {
       value[cursor++] = key[0];
     } else if (key == key::Backspace) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "main/console/boxes.h"
-#include "main/console/key_wait.h"
 #include "main/console/system_state.h"
 #include "main/startup/farewell.h"
 
@@ -25,7 +24,7 @@ void say(SystemState& state, int row, int column, std::string_view text) {
 void pressAnyKey(SystemState& state, int row, int column) {
   state.console.writeAt(row, column, "Press any Key to exit", state.colours.secondAlternateOnOverlaid);
   state.console.beep();
-  waitForKey(state);
+  state.console.waitForKey();
 }
 
 void refuseWrongDirectory(SystemState& state) {
@@ -61,7 +60,7 @@ void warnLowDiskSpace(SystemState& state) {
   say(state, 11, 28, "Remaining Disk Space Low");
   say(state, 12, 28, "          OK");
   state.console.beep();
-  waitForKey(state);
+  state.console.waitForKey();
 }
 
 // Every refusal ends with the same farewell.

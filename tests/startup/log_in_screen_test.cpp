@@ -36,7 +36,7 @@ TEST(LogIn, ACommandLinePasswordNoMenuCarriesIsRefusedWithoutAPrompt) {
 TEST(LogIn, ACommandLinePasswordNoMenuCarriesEndsAfterAKey) {
   StartupSystem s(testing::twoUserMenus());
   s.dir.write("KL.CMD", testing::commandFile("NOBODY"));
-  s.terminal.type("x");
+  s.terminal.type("{wait 500}x");
   EXPECT_FALSE(identifyUser(s.state, false));
   EXPECT_EQ(trimRight(s.row(2)), testing::kFarewellText);
   EXPECT_EQ(trimRight(s.row(13)), "");
@@ -76,7 +76,7 @@ TEST(LogIn, AFreeEntryMenuInAnyCaseLogsInWithoutAPrompt) {
 
 TEST(LogIn, EscAtThePromptShowsTheFarewellOnRowTwo) {
   StartupSystem s(testing::twoUserMenus());
-  s.terminal.type("{Esc}");
+  s.terminal.type("{wait 500}{Esc}");
   EXPECT_FALSE(identifyUser(s.state, false));
   EXPECT_EQ(s.text(2, 1, static_cast<int>(std::string(testing::kFarewellText).size())), testing::kFarewellText);
   for (int r : {1, 3, 12, 13}) EXPECT_EQ(trimRight(s.row(r)), "") << "row " << r;
@@ -85,14 +85,14 @@ TEST(LogIn, EscAtThePromptShowsTheFarewellOnRowTwo) {
 
 TEST(LogIn, ThePromptConcealsTheEntryAndAsksAgainAfterABlankOrAWrongPassword) {
   StartupSystem s(testing::twoUserMenus());
-  s.terminal.type("{Enter}wrong{Enter}bo");
+  s.terminal.type("{wait 500}{Enter}wrong{Enter}bo");
   runUntilItWaits(s);
   EXPECT_TRUE(promptShown(s));
   EXPECT_EQ(s.text(13, 30, 49), "**" + std::string(18, ' '));
   EXPECT_EQ(s.terminal.beeps().size(), 2u) << "a beep for the blank entry and one for the wrong password";
 
   StartupSystem t(testing::twoUserMenus());
-  t.terminal.type("{Enter}wrong{Enter}boss{Enter}");
+  t.terminal.type("{wait 500}{Enter}wrong{Enter}boss{Enter}");
   ASSERT_TRUE(identifyUser(t.state, false));
   EXPECT_EQ(workingMenuName(t), "Main");
   EXPECT_EQ(t.state.errorFlag, 0);

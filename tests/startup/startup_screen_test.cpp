@@ -57,7 +57,7 @@ TEST(StartUp, AMonochromeTerminalIsTheMonoDisplay) {
 TEST(StartUp, ARefusedStartNeverReachesTheMainLoop) {
   StartupSystem s(testing::twoUserMenus());
   s.files.remove("KL.REL");
-  s.terminal.type("x");
+  s.terminal.type("{wait 500}x");
   startUp(s.state, [](SystemState&) -> LoopEnd {
     ADD_FAILURE() << "the main loop ran";
     return LoopEnd::Exit;
@@ -70,7 +70,7 @@ TEST(StartUp, ARefusedStartNeverReachesTheMainLoop) {
 TEST(StartUp, ChangeDirectoriesLogsInAgainThroughThePrompt) {
   StartupSystem s(testing::twoUserMenus());
   ::setenv("KLP", "boss", 1);
-  s.terminal.type("acc{Enter}");
+  s.terminal.type("{wait 500}acc{Enter}");
   std::vector<std::string> menus;
   startUp(s.state, [&](SystemState& state) {
     menus.push_back(currentMenuName(state));

@@ -97,7 +97,7 @@ TEST_P(MissingSystemFiles, NameTheLastMissingFile) {
 
   Checked again;
   for (const char* name : GetParam().emptied) again.machineFiles.remove(name);
-  again.terminal.type("x");
+  again.terminal.type("{wait 500}x");
   EXPECT_FALSE(checkSystemFiles(again.state));
   EXPECT_EQ(again.row(2), "Bye!");
 }
@@ -137,7 +137,7 @@ TEST(SystemFiles, LowDiskSpaceIsAWarningOnly) {
   EXPECT_EQ(low.at(11, 28, "Remaining Disk Space Low"), "Remaining Disk Space Low");
 
   Checked warned(std::nullopt, 999'999);
-  warned.terminal.type("{Enter}");
+  warned.terminal.type("{wait 500}{Enter}");
   EXPECT_TRUE(checkSystemFiles(warned.state));
 
   Checked enough(std::nullopt, 1'000'000);
