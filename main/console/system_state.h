@@ -7,6 +7,7 @@
 
 #include "main/console/colours.h"
 #include "main/console/console.h"
+#include "main/console/editor_state.h"
 #include "platform/file_system.h"
 
 namespace kl {
@@ -53,6 +54,8 @@ struct SystemState {
   // Results of the choice list and the editors.
   int choice = 1;
   std::string lastKey;
+  EditorState editor;
+  EntryMarks entry;
 
   std::string terminalFileName() const { return "KL.C" + terminalId; }
 };
