@@ -118,6 +118,7 @@ Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vecto
   if (clears && !clearFieldsDone_) {
     clearFieldsDone_ = true;
     clearOtherFields(owner);
+    if (hooks.fieldsCleared) hooks.fieldsCleared(owner);
     changed = {owner};
     return Step::EndPass;
   }
