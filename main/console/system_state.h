@@ -8,6 +8,7 @@
 
 #include "main/console/colours.h"
 #include "main/console/console.h"
+#include "main/console/editor_state.h"
 #include "platform/file_system.h"
 
 namespace kl {
@@ -70,6 +71,8 @@ struct SystemState {
   // Results of the choice list and the editors.
   int choice = 1;
   std::string lastKey;
+  EditorState editor;
+  EntryMarks entry;
 
   std::string terminalFileName() const { return "KL.C" + terminalId; }
 };
