@@ -48,6 +48,7 @@ struct SystemState {
   std::string ignoreList;  // the spelling checker's, from line 1 of the start-up texts
   std::vector<std::string> messages;  // the block loaded for the subsystem being called
   std::vector<std::string> functionNames;
+  double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it
 
   int errorFlag = 0;  // a subsystem has reported an error not yet shown
   std::string pendingAction = "N";
