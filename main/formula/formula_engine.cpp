@@ -69,8 +69,10 @@ std::string FormulaEngine::fieldLiteral(int number) const {
   }
   std::string value = trimRight(stored);
   if (value.empty()) return "BLANK";
-  for (size_t i = 1; i + 1 < value.size(); ++i)
-    if (value[i] == '"') value[i] = kInnerQuote;
+  // Every quote of the value, its first and last character included, so that a value
+  // that begins or ends with a quote cannot unbalance the quotes of the formula.
+  for (char& c : value)
+    if (c == '"') c = kInnerQuote;
   return '"' + value + '"';
 }
 
