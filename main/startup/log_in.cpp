@@ -10,8 +10,8 @@
 #include "main/shell/menu_definitions.h"
 #include "main/shell/working_menus.h"
 #include "main/startup/farewell.h"
-#include "main/startup/password_field.h"
 #include "main/startup/reset_block.h"
+#include "main/text/text_editors.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -95,8 +95,10 @@ void showPromptBox(SystemState& state) {
 std::optional<std::string> promptForPassword(SystemState& state) {
   for (;;) {
     state.console.writeAt(13, 20, std::string(40, ' '), state.colours.firstWindow);
-    std::string entry = editPasswordField(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
-                                          startupText(state, 12));
+    bool clearOnFirstKey = false;
+    std::string entry = editLine(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
+                                 clearOnFirstKey, startupText(state, 12));
+    state.console.setCursor(false);
     if (state.lastKey == key::Esc) return std::nullopt;
     if (!isBlank(entry)) return passwordField(entry);
     state.console.beep();

@@ -105,7 +105,9 @@ TEST_F(EditorTools, PickedCharactersAreTypedAndTheScreenComesBack) {
   EXPECT_EQ(edit("abc ", "{End}{Ctrl+E}{Down}{Enter}{Enter}{wait 1}{Enter}"), "abc\xE0");
   EXPECT_EQ(edit("abc ", "{Ctrl+E}{Enter}{Esc}{Esc}{wait 1}{Enter}"), "abc ");
   for (int r = 3; r <= 25; ++r)
-    if (r != kRow) EXPECT_EQ(sys.row(r), std::string(80, ' ')) << r;
+    if (r != kRow) {
+      EXPECT_EQ(sys.row(r), std::string(80, ' ')) << r;
+    }
 }
 
 TEST_F(EditorTools, PickSpecialCharacterAlone) {
