@@ -9,13 +9,18 @@
 namespace kl {
 namespace {
 
-TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
-  testing::TempDirectory dir;
+// The system files, two user menus, and the built main program.
+void writeTwoUserSystem(const testing::TempDirectory& dir) {
   testing::writeSystemFiles(dir);
   dir.write("MENUS.DAT", testing::menuDefinitions(testing::twoUserMenus()));
   std::filesystem::remove(dir.file("KL.OVL"));
   std::filesystem::create_symlink(std::filesystem::absolute(testing::TmuxSession::binDirectory() + "/KL.OVL"),
                                   dir.file("KL.OVL"));
+}
+
+TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
+  testing::TempDirectory dir;
+  writeTwoUserSystem(dir);
 
   testing::TmuxSession term("KLP=boss ./KL.OVL", dir.path());
   ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
@@ -27,11 +32,7 @@ TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
 
 TEST(StartUpInATerminal, ThePasswordPromptAsksAgainUntilThePasswordIsRight) {
   testing::TempDirectory dir;
-  testing::writeSystemFiles(dir);
-  dir.write("MENUS.DAT", testing::menuDefinitions(testing::twoUserMenus()));
-  std::filesystem::remove(dir.file("KL.OVL"));
-  std::filesystem::create_symlink(std::filesystem::absolute(testing::TmuxSession::binDirectory() + "/KL.OVL"),
-                                  dir.file("KL.OVL"));
+  writeTwoUserSystem(dir);
 
   testing::TmuxSession term("env -u KLP ./KL.OVL", dir.path());
   ASSERT_TRUE(term.waitFor("your password")) << term.capture();

@@ -164,6 +164,8 @@ TEST_F(ChoiceListTest, TwoCharacterStatusPreselects) {
   // The preselection starts no number: a digit typed afterwards is a new one.
   run("CHOICE", items, "2{Enter}", integerBytes(5));
   EXPECT_EQ(sys.state.choice, 2);
+  run("CHOICE", items, "{Enter}", integerBytes(-3));
+  EXPECT_EQ(sys.state.choice, 2);
 }
 
 TEST_F(ChoiceListTest, RowTwentyFive) {

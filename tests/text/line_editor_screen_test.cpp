@@ -105,6 +105,12 @@ TEST_F(LineEditorScreen, ConcealedTextShowsOnlyStars) {
   std::string result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C");
   EXPECT_EQ(result, "abc     ");
   EXPECT_EQ(sys.text(kRow, kColumn, kColumn + 7), "***     ");
+
+  // Shift only moves: nothing concealed can be cut or copied.
+  sys.terminal.type("ab{Shift+Left}{wait 1000}X{Enter}");
+  result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C");
+  EXPECT_EQ(result, "aXb     ");
+  EXPECT_EQ(sys.state.editor.clipboard, "");
 }
 
 TEST_F(LineEditorScreen, CursorShapeFollowsTheEditMode) {
