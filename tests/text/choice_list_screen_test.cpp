@@ -235,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"BROWSE", "{PgDn}", 4, "-", 2}, EndCase{"BROWSE", "{PgUp}", 4, "-", 3},
                       EndCase{"BROWSE", "{F7}", 4, "-", 4}, EndCase{"BROWSE", "d{Down}{Enter}", 2, "-", 0}));
 
+TEST_F(ChoiceListTest, FunctionsModePausesBeforeTheFirstKey) {
+  int64_t start = sys.terminal.localMilliseconds();
+  run("FUNCTIONS", kMenu, "{F3}");
+  EXPECT_EQ(sys.state.choice, 2);
+  EXPECT_GE(sys.terminal.localMilliseconds() - start, 200);
+}
+
 TEST_F(ChoiceListTest, DrawOnlyModesReturnAtOnce) {
   sys.state.choice = 2;
   run("MENU", kMenu, "{Esc}");
