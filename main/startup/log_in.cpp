@@ -28,20 +28,11 @@ bool isBlank(std::string_view text) { return trim(text).empty(); }
 // Line k (1-based) of the start-up texts.
 const std::string& startupText(const SystemState& state, int k) { return state.startupTexts[static_cast<size_t>(k - 1)]; }
 
-std::string bytesFrom(int first, int last) {
-  std::string s;
-  for (int c = first; c <= last; ++c) s += static_cast<char>(c);
-  return s;
-}
-
 void readStartupTexts(SystemState& state) {
   state.startupTexts = readMessageBlock(state.files, state.messageFileName, kStartupBlock, kStartupTextLines);
   state.ignoreList = startupText(state, 1);
   std::string messageFile = trim(startupText(state, 2));
   if (!messageFile.empty()) state.messageFileName = messageFile;
-  state.quoteCharacters = startupText(state, 3) + '"';
-  state.delimiterSet1 = startupText(state, 4) + bytesFrom(1, 8);
-  state.delimiterSet2 = startupText(state, 5) + bytesFrom(0, 8);
 }
 
 // The launcher's hand-over: a flag, then the password of its P= option.
