@@ -89,6 +89,7 @@ std::optional<std::string> promptForPassword(SystemState& state) {
     bool clearOnFirstKey = false;
     std::string entry = editLine(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
                                  clearOnFirstKey, startupText(state, 12));
+    state.console.setCursor(false);
     if (state.lastKey == key::Esc) return std::nullopt;
     if (!isBlank(entry)) return passwordField(entry);
     state.console.beep();

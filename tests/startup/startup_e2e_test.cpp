@@ -46,5 +46,25 @@ TEST(StartUpInATerminal, ThePromptTakesATypedPasswordUnseen) {
   EXPECT_TRUE(term.waitFor("Accounts Menu")) << term.capture();
 }
 
+TEST(StartUpInATerminal, ThePasswordPromptAsksAgainUntilThePasswordIsRight) {
+  testing::TempDirectory dir;
+  prepareDirectory(dir);
+  testing::TmuxSession term("env -u KLP ./KL.OVL", dir.path());
+  ASSERT_TRUE(term.waitFor("your password")) << term.capture();
+  term.sendKeys("wrong", true);
+  ASSERT_TRUE(term.waitFor("*****")) << term.capture();
+  EXPECT_EQ(term.capture().find("wrong"), std::string::npos) << "the entry is concealed";
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitForGone("*****")) << term.capture();
+  EXPECT_TRUE(term.waitFor("your password")) << term.capture();
+  term.sendKeys("bos", true);
+  term.sendKeys("BSpace");
+  term.sendKeys("ss", true);
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
+  term.sendKeys("Escape");
+  EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
+}
+
 }  // namespace
 }  // namespace kl
