@@ -201,6 +201,7 @@ void IndexFiles::reportInconsistentIndex() {
   console.beep();
   messageBox(state_, 11, 14, 13, 66, attribute);
   console.writeAt(12, (80 - static_cast<int>(text.size())) / 2, text, attribute);  // centred: even length
+  console.present();
   while (console.readKey().empty()) console.idle();
   console.restoreRectangle(11, 13, saved);
 }
