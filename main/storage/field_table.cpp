@@ -1,0 +1,34 @@
+#include "main/storage/field_table.h"
+
+#include "platform/bytes.h"
+
+namespace kl {
+
+void FieldTable::addField(FieldDescriptor field) {
+  entries_.insert(entries_.begin() + fieldCount_, std::move(field));
+  ++fieldCount_;
+}
+
+void FieldTable::addSystemEntry(std::string_view name) {
+  FieldDescriptor entry;
+  entry.name = name;
+  entry.typeName = "INTEGER";
+  entry.keyClass = 'N';
+  entry.displayWidth = 19;
+  entries_.push_back(std::move(entry));
+}
+
+void FieldTable::addRecordSystemEntries() {
+  addSystemEntry("CUR_FLD");
+  addSystemEntry("SEQUENCE");
+  addSystemEntry("RECORD NUMBER");
+}
+
+int FieldTable::find(std::string_view name) const {
+  std::string wanted = upperCase(trimRight(name));
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (upperCase(entries_[i].name) == wanted) return static_cast<int>(i + 1);
+  return 0;
+}
+
+}  // namespace kl

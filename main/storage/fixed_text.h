@@ -1,0 +1,13 @@
+#pragma once
+// Reading fixed-width text out of a byte buffer that may be shorter than expected.
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+// width bytes from offset; what lies past the end of bytes reads as blanks.
+std::string fixedText(std::string_view bytes, size_t offset, size_t width);
+// One character; a blank past the end.
+char fixedChar(std::string_view bytes, size_t offset);
+
+}  // namespace kl

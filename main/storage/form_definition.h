@@ -1,0 +1,88 @@
+#pragma once
+// A loaded form: the definition file turned into the field table and the lists the
+// entry screen, procedures and the formula engine work from.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/console/colours.h"
+#include "main/storage/definition_file.h"
+#include "main/storage/field_table.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+struct SystemState;
+
+// What loading needs from the terminal's settings and the message file.
+struct FormLoadSettings {
+  bool dashDateSeparator = false;  // date masks become "??-??-??"
+  ColourRoles colours;
+  std::string formulaMandatory;  // the `mandatory` value meaning "mandatory by formula"
+};
+// The settings in force; reads the entry-screen block of the message file.
+FormLoadSettings formLoadSettings(SystemState& state);
+
+// The field records and record length only (pack, import).
+struct FieldRecords {
+  std::vector<FieldDefRecord> fields;
+  int recordLength = 0;
+};
+
+struct FormLoadResult;
+
+struct FormDefinition {
+  std::string directory;  // prefix of every file name; empty for the data directory
+  std::string base;
+  std::string dataFile;   // directory + base + ".DAT"; private entries change it
+
+  std::array<std::string, 4> pages;  // 22 rows of 80 characters each
+  bool hasStatusLine = false;
+  std::string statusLine;  // 80 characters when present; empty = the standard key help
+  FieldTable fields;
+  // The non-empty lines of the four line blocks, in field order; a field's descriptor
+  // holds its 1-based position in each.
+  std::vector<std::string> derivationLines;
+  std::vector<std::string> userEntryFormulas;
+  std::vector<std::string> mandatoryFormulas;
+  std::vector<std::string> mandatoryMessages;
+  std::vector<ColourMark> colourMarks;
+  int recordLength = 0;
+  int32_t recordCount = 0;
+  std::string title;    // 20 characters as stored
+  std::string options;  // 4 characters: options A, B, C, D
+  double sequenceCounter = 1;
+  int uniqueField = 0;  // the last field marked unique; 0 when none
+
+  std::string definitionFile() const;
+  std::string preparedImageFile() const;
+
+  // The loader as the user meets it: a CHOICE field whose choice list file is missing
+  // or empty beeps, names the field in a message box and waits for a key. Nothing when
+  // the form cannot be opened (also when the definition file is missing; callers check
+  // for it and report that themselves).
+  static std::optional<FormDefinition> load(SystemState& state, std::string_view directory, std::string_view base);
+  // The same without the screen.
+  static FormLoadResult read(FileSystem& files, std::string_view directory, std::string_view base,
+                             const FormLoadSettings& settings);
+  // Nothing when the definition file is missing.
+  static std::optional<FieldRecords> readFieldRecords(FileSystem& files, std::string_view directory,
+                                                      std::string_view base);
+};
+
+struct FormLoadResult {
+  enum class Failure { None, MissingDefinition, MissingChoiceList };
+  std::optional<FormDefinition> form;
+  Failure failure = Failure::None;
+  std::string field;  // the CHOICE field whose list is missing
+};
+
+// The field descriptor of record i (1-based) as the loader builds it, before the line
+// positions and the choice list are filled in.
+FieldDescriptor describeField(const FieldDefRecord& record, int number, int32_t offset, std::string_view base,
+                              const FormLoadSettings& settings);
+
+}  // namespace kl

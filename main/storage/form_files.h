@@ -1,0 +1,14 @@
+#pragma once
+// The names of a form's files: directory prefix + base name + extension.
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+// base + "." + the decimal digits of the field number: CUSTOMER.12.
+std::string indexFileName(std::string_view base, int fieldNumber);
+std::string definitionFileName(std::string_view directory, std::string_view base);
+std::string dataFileName(std::string_view directory, std::string_view base);
+std::string preparedImageFileName(std::string_view directory, std::string_view base);
+
+}  // namespace kl

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "main/console/message_file.h"
+#include "main/storage/form_definition.h"
+#include "main/storage/storage_messages.h"
+#include "tests/storage/storage_fixtures.h"
+#include "tests/support/headless_system.h"
+
+namespace kl {
+namespace {
+
+using testing::DefinitionSpec;
+
+class FormLoadScreenTest : public ::testing::Test {
+ protected:
+  FormLoadScreenTest() {
+    std::vector<std::string> entryTexts(kEntryScreenLines, "");
+    entryTexts[kFormulaMandatoryLine - 1] = "Frm";
+    entryTexts[kChoiceListMissingLine - 1] = "No choice list for ";
+    entryTexts[kChoiceListMissingEndLine - 1] = " - press a key";
+    sys.dir.write("KL.MSG", testing::messageFileBytes({{kEntryScreenBlock, entryTexts}}));
+    DefinitionSpec spec;
+    spec.fields = {{.name = "Size", .type = "CHOICE", .mandatory = "Frm", .choiceFile = "SIZES.CHO"}};
+    sys.dir.write("SHIRT.DEF", spec.bytes());
+  }
+
+  testing::HeadlessSystem sys;
+};
+
+TEST_F(FormLoadScreenTest, TheMessageFileNamesTheMandatoryByFormulaValue) {
+  sys.dir.write("SIZES.CHO", testing::choiceListBytes({"S", "M", "L"}, "Sizes"));
+  auto form = FormDefinition::load(sys.state, "", "SHIRT");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->fields[1].mandatorySetting, kMandatoryByFormula);
+  EXPECT_TRUE(sys.terminal.beeps().empty());
+}
+
+TEST_F(FormLoadScreenTest, AMissingChoiceListIsReportedInABoxUntilAKey) {
+  sys.console().writeAt(11, 1, std::string(80, 'x'), 7);
+  sys.terminal.type("{wait 500}{Enter}");
+  EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
+  EXPECT_EQ(sys.terminal.beeps().size(), 1u);
+  EXPECT_TRUE(sys.terminal.scriptDone());
+
+  // What the user saw while the loader waited for the key.
+  const ScreenImage& shown = sys.terminal.presented();
+  std::string row11(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, 80);
+  EXPECT_NE(row11.find("No choice list for SIZE - press a key"), std::string::npos) << row11;
+  EXPECT_EQ(sys.text(11, 1, 80), std::string(80, 'x'));  // and the screen is put back
+}
+
+}  // namespace
+}  // namespace kl
