@@ -137,12 +137,11 @@ void IndexFiles::insertAppendedKey(std::string_view file, int k, std::string_vie
   insert(file, k, keyAndRecord, keyClass, true);
 }
 
-bool IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
+void IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
   std::string exact = exactKey(key, k);
   bool done = state_.files.exists(file) &&
               changeIndex(file, k, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
   if (!done) reportInconsistentIndex();
-  return done;
 }
 
 void IndexFiles::removeIndexFile(std::string_view file) {

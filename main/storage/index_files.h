@@ -15,27 +15,28 @@
 
 #include "main/storage/index_cursor.h"
 #include "main/storage/index_file.h"
+#include "main/storage/record_indexing.h"
 
 namespace kl {
 
 struct SystemState;
 
-class IndexFiles {
+// Record writes keep every index in step through the IndexMaintenance side.
+class IndexFiles : public IndexMaintenance {
  public:
   explicit IndexFiles(SystemState& state);
-  ~IndexFiles();
+  ~IndexFiles() override;
   IndexFiles(const IndexFiles&) = delete;
   IndexFiles& operator=(const IndexFiles&) = delete;
 
   // keyAndRecord: the k key bytes followed by the record number as a LONG. A new file
   // is created by the first insert.
-  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // The same, for a record number above every record number in the index.
-  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // Marks the entry deleted. A key or record number that is not there shows
-  // "Inconsistent Index - Please Repack this Form OK!", leaves the file as it was and
-  // gives false.
-  bool deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass);
+  // "Inconsistent Index - Please Repack this Form OK!" and leaves the file as it was.
+  void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
   // Creates base.<fieldNumber> afresh from the live records of base.DAT, showing its
   // progress on row 12.
   void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
