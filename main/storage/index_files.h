@@ -69,7 +69,8 @@ class IndexFiles : public IndexMaintenance {
  private:
   class Lease;
   template <typename Change>
-  bool changeIndex(std::string_view file, int k, Change change);
+  bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
+  void forget(std::string_view file);
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
@@ -78,9 +79,14 @@ class IndexFiles : public IndexMaintenance {
 
   SystemState& state_;
   IndexCursor cursor_;
+  IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
   int64_t lastPresent_ = 0;  // when a build last showed the screen
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+  // The file the last call of a batch used, as the caller named it: walks call again and
+  // again with the same name.
+  std::string lastName_;
+  IndexFile* lastFile_ = nullptr;
 };
 
 // Keeps index files open for as long as it lives.
