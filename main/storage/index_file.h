@@ -45,6 +45,13 @@ class IndexFile {
   NodeEdit editDuplicateNode(int32_t n) { return change(n, duplicateShape_); }
   // A new node lastNode + 1 of B zero bytes.
   int32_t addNode();
+  // Asks the processor for node n's bytes when they are in memory; a hint only.
+  void prefetch(int32_t n) const {
+    size_t i = static_cast<size_t>(n);
+    if (n <= 0 || i >= loaded_.size() || !loaded_[i]) return;
+    for (int line = 0; line < geometry_.nodeSize; line += 64) __builtin_prefetch(loaded_[i] + line);
+  }
+
 
   // Ends an operation: writes what it changed (unless writes are held) or forgets it.
   void commit();
