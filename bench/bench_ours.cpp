@@ -37,11 +37,11 @@ Results runOurs(const Dataset& data, const std::string& directory) {
   HeadlessTerminal terminal;
   PosixFileSystem files(directory, {});
   SystemState state(terminal, files);
-  testing::DefinitionSpec spec;
-  spec.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
+  testing::DefinitionSpec definition;
+  definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
                  {.name = "Amount", .type = "FLOATING PT", .length = 8, .indexed = "Yes"},
                  {.name = "Town", .length = 30}};
-  files.writeWholeFile("CUSTOMER.DEF", spec.bytes());
+  files.writeWholeFile("CUSTOMER.DEF", definition.bytes());
   FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
   IndexFiles indexes(state);
   Results out;

@@ -19,11 +19,11 @@ using Records = std::vector<int32_t>;
 class IndexedRecords : public ::testing::Test {
  protected:
   IndexedRecords() {
-    testing::DefinitionSpec spec;
-    spec.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
+    testing::DefinitionSpec definition;
+    definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
                    {.name = "Amount", .type = "FIXED POINT", .length = 8, .indexed = "Yes", .decimals = "2"},
                    {.name = "Town", .length = 30}};
-    system.dir.write("CUSTOMER.DEF", spec.bytes());
+    system.dir.write("CUSTOMER.DEF", definition.bytes());
     form = *FormDefinition::read(system.files, "", "CUSTOMER", FormLoadSettings{}).form;
   }
 
