@@ -1,0 +1,33 @@
+// kldesign: one subcommand per file; this table only maps the first argument to it.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/kldesign/commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);  // argv[0] is the subcommand itself
+};
+
+const Command kCommands[] = {
+    {"build", kl::design::buildCommand},
+    {"dump", kl::design::dumpCommand},
+    {"sources", kl::design::sourcesCommand},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2) {
+    for (const Command& c : kCommands) {
+      if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
+    }
+  }
+  std::fprintf(stderr,
+               "usage: kldesign build SRC... DIR   compile source folders into a data directory\n"
+               "       kldesign dump FILE...       show system files as text\n"
+               "       kldesign sources DIR OUT    write a source folder for a data directory\n");
+  return 2;
+}
