@@ -39,10 +39,12 @@ function(kl_tests folder)
       add_executable(${target} ${${label}} ${support})
       set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_link_libraries(${target} PRIVATE ${ARG_DEPS} kl_testing GTest::gtest GTest::gtest_main)
+      # One variable per property: test discovery splits a list-valued ENVIRONMENT apart.
       gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES LABELS ${label} ENVIRONMENT "KL_BUILD_DIR=${CMAKE_BINARY_DIR};KL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES LABELS ${label} ENVIRONMENT "KL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+                   ENVIRONMENT_MODIFICATION "KL_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
     endif()
   endforeach()
 endfunction()

@@ -82,4 +82,11 @@ std::string upperCase(std::string_view text) {
   return s;
 }
 
+std::string lowerCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
 }  // namespace kl

@@ -24,5 +24,6 @@ std::string trimRight(std::string_view text);
 std::string trimLeft(std::string_view text);
 std::string trim(std::string_view text);
 std::string upperCase(std::string_view text);  // a..z only, as the system folds keys
+std::string lowerCase(std::string_view text);  // A..Z only
 
 }  // namespace kl

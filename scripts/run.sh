@@ -5,5 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh build
 cd build/demo
-# Until the main program's start-up lands, the terminal check stands in for it.
-exec ../bin/klcheck "$@"
+exec ./KL "$@"

@@ -1,5 +1,6 @@
 #pragma once
-// The message file: blocks of CR LF text lines at fixed byte offsets.
+// The message file: blocks of CR LF text lines at fixed byte offsets. The shipped file
+// is generated from data/messages; docs/messages.md says what every line is for.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ enum MessageBlock : uint64_t {
   kViewerBlock = 2906,
   kDictionaryIndexBlock = 3306,
   kVatDialogBlock = 3883,
+  kStorageBlock = 5000,  // auto pack, pack and start-up recovery texts
   kDisplayTypeBlock = 8971,
   kStartupBlock = 8987,
   kProcedureBlock1 = 15249,
@@ -33,8 +35,31 @@ enum MessageBlock : uint64_t {
   kCommonItemsBlock = 34306,
 };
 
+struct MessageBlockShape {
+  MessageBlock block;
+  int lines;
+};
+
+// Every block with the number of lines it holds, in offset order.
+inline constexpr MessageBlockShape kMessageBlocks[] = {
+    {kFileListingBlock, 19},  {kPrinterDialogBlock, 26},    {kOptionsDialogBlock, 10},
+    {kViewerBlock, 23},       {kDictionaryIndexBlock, 21},  {kVatDialogBlock, 6},
+    {kStorageBlock, 9},      {kDisplayTypeBlock, 3},       {kStartupBlock, 14},
+    {kProcedureBlock1, 135},  {kBackupBlock, 68},           {kRestoreBlock, 78},
+    {kProcedureBlock2, 72},   {kEntryScreenBlock, 120},     {kEntryFunctionMenuBlock, 14},
+    {kRebuildDirectoriesBlock, 5}, {kProcedureBlock3, 88},  {kImportSourceBlock, 2},
+    {kImportBlock, 17},       {kImportMenuBlock, 6},        {kDbaseReportBlock, 18},
+    {kCommonItemsBlock, 9},
+};
+
+// The number of lines of a block of the table above.
+int messageBlockLines(MessageBlock block);
+
 // Lines 1..count of the block at offset (missing lines read as empty texts).
 // Throws RunTimeError 53 when the file is missing.
 std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fileName, uint64_t offset, int count);
+
+// All lines of a block of the table above.
+std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fileName, MessageBlock block);
 
 }  // namespace kl

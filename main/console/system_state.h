@@ -8,6 +8,7 @@
 
 #include "main/console/colours.h"
 #include "main/console/console.h"
+#include "main/console/editor_state.h"
 #include "platform/file_system.h"
 
 namespace kl {
@@ -43,13 +44,26 @@ struct SystemState {
   bool dictionaryMissing = false;
 
   std::string messageFileName = "KL.MSG";
-  std::vector<std::string> startupTexts;
+  std::vector<std::string> startupTexts;  // the 14 lines of the start-up block
+  // Character sets of the formula engine and the spelling checker's first ignore list,
+  // taken from the start-up texts.
+  std::string quoteCharacters;  // line 3 and the double quote
+  std::string delimiterSet1;    // line 4 and the bytes 1..8
+  std::string delimiterSet2;    // line 5 and the bytes 0..8 (the word delimiters)
+  std::string ignoreList;       // line 1: ":" and entries each followed by ":"
   std::vector<std::string> messages;  // the block loaded for the subsystem being called
   std::vector<std::string> functionNames;
+  double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it
 
   int errorFlag = 0;  // a subsystem has reported an error not yet shown
   std::string pendingAction = "N";
   std::string currentTitle;
+
+  // The menu loop's place: the current menu is a record of the working menu file.
+  std::string currentMenu;
+  int currentMenuNumber = 1;
+  int previousMenuNumber = 1;
+  bool repaintScreen = true;  // the next pass is the first after start-up or the settings
 
   // Where the form and procedure choosers start: the position chosen or inserted last,
   // by directory file name ("BASE.DIR", "PROC.DIR"); 1 when none yet.
@@ -58,6 +72,8 @@ struct SystemState {
   // Results of the choice list and the editors.
   int choice = 1;
   std::string lastKey;
+  EditorState editor;
+  EntryMarks entry;
 
   std::string terminalFileName() const { return "KL.C" + terminalId; }
 };

@@ -10,7 +10,9 @@ namespace kl {
 
 namespace {
 
+// Start-up makes sure the message file exists; should it vanish, the texts are empty.
 std::vector<std::string> entryScreenTexts(SystemState& state) {
+  if (!state.files.exists(state.messageFileName)) return std::vector<std::string>(kEntryScreenLines);
   return readMessageBlock(state.files, state.messageFileName, kEntryScreenBlock, kEntryScreenLines);
 }
 

@@ -36,19 +36,17 @@ TEST_F(FormLoadScreenTest, TheMessageFileNamesTheMandatoryByFormulaValue) {
 }
 
 TEST_F(FormLoadScreenTest, AMissingChoiceListIsReportedInABoxUntilAKey) {
-  // Without a key the loader is still waiting: the box is on the screen.
-  EXPECT_THROW(FormDefinition::load(sys.state, "", "SHIRT"), ScriptExhausted);
-  EXPECT_NE(sys.row(11).find("No choice list for SIZE - press a key"), std::string::npos) << sys.dump();
+  sys.console().writeAt(11, 1, std::string(80, 'x'), 7);
+  sys.terminal.type("{wait 500}{Enter}");
+  EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
   EXPECT_EQ(sys.terminal.beeps().size(), 1u);
+  EXPECT_TRUE(sys.terminal.scriptDone());
 
-  testing::HeadlessSystem fresh;
-  fresh.dir.write("KL.MSG", sys.dir.read("KL.MSG"));
-  fresh.dir.write("SHIRT.DEF", sys.dir.read("SHIRT.DEF"));
-  fresh.console().writeAt(11, 1, std::string(80, 'x'), 7);
-  fresh.terminal.type("{Enter}");
-  EXPECT_FALSE(FormDefinition::load(fresh.state, "", "SHIRT"));
-  EXPECT_EQ(fresh.text(11, 1, 80), std::string(80, 'x'));  // the screen is put back
-  EXPECT_TRUE(fresh.terminal.scriptDone());
+  // What the user saw while the loader waited for the key.
+  const ScreenImage& shown = sys.terminal.presented();
+  std::string row11(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, 80);
+  EXPECT_NE(row11.find("No choice list for SIZE - press a key"), std::string::npos) << row11;
+  EXPECT_EQ(sys.text(11, 1, 80), std::string(80, 'x'));  // and the screen is put back
 }
 
 }  // namespace

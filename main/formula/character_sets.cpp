@@ -1,0 +1,30 @@
+#include "main/formula/character_sets.h"
+
+namespace kl {
+
+namespace {
+
+std::string line(const std::vector<std::string>& texts, size_t number) {
+  return number <= texts.size() ? texts[number - 1] : std::string();
+}
+
+void addMissing(std::string& set, std::string_view required) {
+  for (char c : required)
+    if (set.find(c) == std::string::npos) set += c;
+}
+
+}  // namespace
+
+FormulaCharacterSets formulaCharacterSets(const std::vector<std::string>& startupTexts) {
+  static const std::string kCodes = std::string("\0\1\2\3\4\5\6\7\10", 9);
+  FormulaCharacterSets sets;
+  sets.quotes = line(startupTexts, 3) + '"';
+  sets.operators = line(startupTexts, 4) + kCodes.substr(1);
+  addMissing(sets.operators, "+-*/^=<>");
+  sets.delimiters = line(startupTexts, 5) + kCodes;
+  addMissing(sets.delimiters, " (),\"");
+  addMissing(sets.delimiters, sets.operators);
+  return sets;
+}
+
+}  // namespace kl

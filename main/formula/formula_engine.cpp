@@ -1,0 +1,206 @@
+#include "main/formula/formula_engine.h"
+
+#include "main/console/system_state.h"
+#include "main/formula/arithmetic.h"
+#include "main/formula/dates.h"
+#include "main/formula/internal_form.h"
+#include "main/formula/number_text.h"
+#include "main/storage/field_table.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+constexpr char kInnerQuote = '\x7F';  // stands for a double quote inside a text value
+
+// Where the bracketed control command starts: the first "[" with an even number of
+// quote characters before it.
+size_t commandStart(std::string_view text, const FormulaCharacterSets& sets) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (sets.isQuote(text[i])) quoted = !quoted;
+    else if (!quoted && text[i] == '[') return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+FormulaEngine::FormulaEngine(SystemState& state, const FieldTable& fields, std::vector<std::string>& storedValues,
+                             MessageLine& messages)
+    : state_(state),
+      fields_(fields),
+      values_(storedValues),
+      messages_(messages),
+      characters_(formulaCharacterSets(state.startupTexts)),
+      random_(std::random_device{}()) {}
+
+std::string FormulaEngine::fieldName(int fieldNumber) const {
+  std::string name = fieldNumber >= 1 && fieldNumber <= fields_.size() ? trimRight(fields_[fieldNumber].name) : "";
+  return name.empty() ? "- Code Line -" : name;
+}
+
+bool FormulaEngine::isTextField(int fieldNumber) const {
+  return fieldNumber >= 1 && fieldNumber <= fields_.size() && fields_[fieldNumber].keyClass == 'T';
+}
+
+std::string FormulaEngine::fieldLiteral(int number) const {
+  switch (number) {
+    case kSystemDateCode:
+      return std::to_string(dateNumberOf(state_.console.now().date));
+    case kSystemTimeCode: {
+      LocalDateTime now = state_.console.now();
+      return std::to_string(now.hour * 3600 + now.minute * 60 + now.second);
+    }
+    case kGlobalNumberCode:
+      return formulaNumberText(state_.globalNumber);
+    case kTerminalNumberCode:
+      return std::to_string(state_.terminalNumber);
+    default:
+      break;
+  }
+  if (number < 1 || number > fields_.size() || static_cast<size_t>(number) > values_.size()) return "BLANK";
+  const std::string& stored = values_[static_cast<size_t>(number) - 1];
+  std::string value = trimRight(stored);
+  if (value.empty()) return "BLANK";
+  if (fields_[number].keyClass == 'N') return formulaNumberText(getDouble(stored, 0));
+  for (size_t i = 1; i + 1 < value.size(); ++i)
+    if (value[i] == '"') value[i] = kInnerQuote;
+  return '"' + value + '"';
+}
+
+std::string FormulaEngine::substituteFields(std::string_view internalForm) const {
+  std::string out;
+  for (size_t i = 0; i < internalForm.size();) {
+    if (isFieldCodeAt(internalForm, i)) {
+      out += fieldLiteral(fieldCodeNumber(internalForm, i));
+      i += kFieldCodeLength;
+    } else {
+      out += internalForm[i++];
+    }
+  }
+  return out;
+}
+
+void FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
+  // Every pass removes a "(", but results may bring new ones; the bound keeps a
+  // formula that keeps producing brackets from running forever.
+  for (size_t passes = 0; passes < 4 * text.size() + 16; ++passes) {
+    size_t open = std::string::npos, close = std::string::npos;
+    bool quoted = false;
+    size_t commandEnd = std::string::npos;  // inside a [...] control command until here
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (characters_.isQuote(c)) {
+        quoted = !quoted;
+      } else if (quoted) {
+        continue;
+      } else if (commandEnd != std::string::npos) {
+        if (i >= commandEnd) commandEnd = std::string::npos;
+      } else if (c == '[') {
+        commandEnd = text.find(']', i);  // brackets in a message are text
+      } else if (c == '(') {
+        open = i;
+        i += 2;  // the function code
+      } else if (c == ')') {
+        close = i;
+        break;
+      }
+    }
+    if (open == std::string::npos || close == std::string::npos || close < open) return;
+    std::string_view content = std::string_view(text).substr(open + 1, close - open - 1);
+    int code = content.size() >= 2 ? static_cast<uint8_t>(content[0]) | (static_cast<uint8_t>(content[1]) << 8) : 0;
+    std::string_view arguments = content.substr(std::min<size_t>(2, content.size()));
+    std::string result;
+    if (code == 0) {
+      result = expression(arguments, fieldNumber);
+    } else {
+      result = callFunction(code - kFunctionCodeBase, arguments, fieldNumber);
+    }
+    if (result.empty()) result = "\"BLANK\"";
+    text.replace(open, close - open + 1, result);
+  }
+}
+
+void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber) {
+  std::string inner(command.size() >= 2 ? command.substr(1, command.size() - 2) : std::string_view());
+  std::string upper = upperCase(inner);
+  if (upper == "RUN") {
+    outcome.run = "Y";
+  } else if (upper == "CLEARFIELDS") {
+    outcome.clearFields = 1;
+  } else if (upper.starts_with("DELAY")) {
+    double delay = roundHalfEven(numericValue(std::string_view(inner).substr(5)));
+    if (delay >= 1 && delay <= 32767) {
+      outcome.delay = static_cast<int>(delay);
+    } else {
+      messages_.show({{true, "The delay time in \"" + fieldName(fieldNumber) + "\" is outside system limits OK!", 2000}});
+      outcome.delay = 1000;
+    }
+  } else if (upper.starts_with("DISABLE")) {
+    size_t first = inner.find('"');
+    size_t second = first == std::string::npos ? first : inner.find('"', first + 1);
+    if (second != std::string::npos) outcome.disableText = inner.substr(first + 1, second - first - 1);
+  } else {
+    std::string message = inner;
+    if (upper.starts_with("BEEP")) {
+      outcome.beep = "Y";
+      message.erase(0, 4);
+    }
+    size_t cursor = upperCase(message).find("CURSOR");
+    if (cursor != std::string::npos) {
+      std::string target = upperCase(trim(message.substr(cursor + 6)));
+      outcome.cursorField = 0;
+      for (int f = 1; f <= fields_.size(); ++f) {
+        if (upperCase(trimRight(fields_[f].name)) == target) {
+          outcome.cursorField = f;
+          break;
+        }
+      }
+      message.erase(cursor);
+    }
+    outcome.message = message;
+  }
+}
+
+std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
+  if (overflow)
+    messages_.show({{true, "The derived value of \"" + fieldName(fieldNumber) + "\" is outside the system limits.", 2000},
+                    {true, "The field value is now zero.", 1000}});
+  derivationError = 1;
+  return "0";
+}
+
+std::string FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
+  std::string result;
+  try {
+    std::string text = substituteFields(internalForm);
+    resolveBrackets(text, fieldNumber);
+    if (text.empty()) text = "\"BLANK\"";
+    size_t command = commandStart(text, characters_);
+    if (command != std::string::npos) {
+      runControlCommand(std::string_view(text).substr(command), fieldNumber);
+      text.erase(command);
+    }
+    result = expression(text, fieldNumber);
+  } catch (const ArithmeticFailure& failure) {
+    result = finishFailure(failure.overflow, fieldNumber);
+  }
+  if (!result.empty() && result.front() == '"') result.erase(0, 1);
+  if (!result.empty() && result.back() == '"') result.pop_back();
+  if (upperCase(result) == "BLANK") result = " ";
+  for (char& c : result)
+    if (c == kInnerQuote) c = '"';
+  return result;
+}
+
+std::string FormulaEngine::evaluateExpression(std::string_view text, int fieldNumber) {
+  try {
+    return expression(text, fieldNumber);
+  } catch (const ArithmeticFailure& failure) {
+    return finishFailure(failure.overflow, fieldNumber);
+  }
+}
+
+}  // namespace kl

@@ -1,0 +1,69 @@
+#pragma once
+// Evaluating translated formulas against the record in memory. Everything is done on
+// texts: each intermediate result is written back into the formula as a number text
+// or a quoted text before evaluation goes on.
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/formula/character_sets.h"
+#include "main/formula/control_outcome.h"
+#include "main/formula/message_line.h"
+
+namespace kl {
+
+class FieldTable;
+struct SystemState;
+
+// Row = relationship, column = looked-up field, both from 1; filled by the field
+// controls, read by "Lookup".
+using LookupTable = std::vector<std::vector<std::string>>;
+
+class FormulaEngine {
+ public:
+  // storedValues[f - 1] is the stored value of field f: text space-padded, a number
+  // as its 8-byte double or 8 blanks.
+  FormulaEngine(SystemState& state, const FieldTable& fields, std::vector<std::string>& storedValues,
+                MessageLine& messages);
+
+  // The result text of a formula in internal form; fieldNumber is the field whose
+  // formula it is (0, or a field without a name, for a procedure code line).
+  std::string evaluateFormula(std::string_view internalForm, int fieldNumber);
+  // One bracket-free expression.
+  std::string evaluateExpression(std::string_view expression, int fieldNumber);
+  // Function number k with its argument text; numbers outside 1..52 return the text.
+  std::string callFunction(int number, std::string_view arguments, int fieldNumber);
+
+  ControlOutcome outcome;   // consumed and cleared by the screens
+  int derivationError = 0;  // 1 after an arithmetic failure; read and cleared by callers
+  LookupTable lookups;
+
+  const FieldTable& fields() const { return fields_; }
+  std::vector<std::string>& storedValues() { return values_; }
+  const FormulaCharacterSets& characters() const { return characters_; }
+  // Seeds the generator behind "Random" (tests want repeatable runs).
+  void seedRandom(unsigned seed) { random_.seed(seed); }
+
+ private:
+  friend class FunctionCall;
+
+  std::string substituteFields(std::string_view internalForm) const;
+  // The literal a field code stands for: "BLANK", a quoted text or a number text.
+  std::string fieldLiteral(int number) const;
+  void resolveBrackets(std::string& text, int fieldNumber);
+  void runControlCommand(std::string_view command, int fieldNumber);
+  std::string expression(std::string_view text, int fieldNumber);
+  std::string finishFailure(bool overflow, int fieldNumber);
+  std::string fieldName(int fieldNumber) const;
+  bool isTextField(int fieldNumber) const;
+
+  SystemState& state_;
+  const FieldTable& fields_;
+  std::vector<std::string>& values_;
+  MessageLine& messages_;
+  FormulaCharacterSets characters_;
+  std::mt19937 random_;
+};
+
+}  // namespace kl

@@ -1,0 +1,134 @@
+#include "main/formula/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kl {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// The 16 significant digits of a non-zero value without trailing zeros, and the
+// decimal exponent of the first digit.
+struct Digits {
+  std::string digits;
+  int exponent = 0;
+};
+
+Digits significantDigits(double magnitude) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+  Digits d;
+  const char* p = buffer;
+  for (; *p && *p != 'e'; ++p)
+    if (isDigit(*p)) d.digits += *p;
+  if (*p == 'e') d.exponent = std::atoi(p + 1);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// Digit positions of the plain form: integer digits and decimals.
+int plainWidth(const Digits& d) {
+  int length = static_cast<int>(d.digits.size());
+  if (d.exponent >= 0) return std::max(d.exponent + 1, length);
+  return -d.exponent - 1 + length;
+}
+
+std::string plainFrom(const Digits& d) {
+  if (d.exponent < 0) return "." + std::string(-d.exponent - 1, '0') + d.digits;
+  size_t integerDigits = static_cast<size_t>(d.exponent) + 1;
+  if (d.digits.size() <= integerDigits) return d.digits + std::string(integerDigits - d.digits.size(), '0');
+  return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
+}
+
+std::string exponentFrom(const Digits& d) {
+  std::string mantissa = d.digits.substr(0, 1);
+  if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "D%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  return mantissa + exponent;
+}
+
+}  // namespace
+
+std::string plainNumberText(double value) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  return (value < 0 ? "-" : "") + plainFrom(significantDigits(std::fabs(value)));
+}
+
+double numericValue(std::string_view text) {
+  std::string clean;
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && isBlank(text[i])) ++i;
+  };
+  auto digitsInto = [&] {
+    bool any = false;
+    for (skipBlanks(); i < text.size() && isDigit(text[i]); skipBlanks()) {
+      clean += text[i++];
+      any = true;
+    }
+    return any;
+  };
+  skipBlanks();
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) clean += text[i++];
+  bool mantissa = digitsInto();
+  if (i < text.size() && text[i] == '.') {
+    clean += text[i++];
+    mantissa = digitsInto() || mantissa;
+  }
+  if (!mantissa) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::string exponent = "e";
+    size_t mark = i++;
+    skipBlanks();
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) exponent += text[i++];
+    size_t before = clean.size();
+    if (digitsInto()) {
+      exponent += clean.substr(before);
+      clean.resize(before);
+      clean += exponent;
+    } else {
+      i = mark;
+    }
+  }
+  return std::strtod(clean.c_str(), nullptr);
+}
+
+double roundHalfEven(double value) { return std::nearbyint(value); }
+
+bool needsExponent(double value) {
+  if (value == 0 || !std::isfinite(value)) return false;
+  return plainWidth(significantDigits(std::fabs(value))) > 16;
+}
+
+std::string numberText(double value) {
+  if (value == 0 || !std::isfinite(value)) return " 0";
+  Digits d = significantDigits(std::fabs(value));
+  std::string body = plainWidth(d) > 16 ? exponentFrom(d) : plainFrom(d);
+  return (value < 0 ? "-" : " ") + body;
+}
+
+std::string plainDecimal(double value) {
+  std::string text = plainNumberText(value);
+  if (text.size() <= 15) return text;
+  size_t point = text.find('.');
+  if (point != std::string::npos && point + 1 > 14) return text.substr(point - 14, 15);
+  return text.substr(0, 15);
+}
+
+bool plainDecimalLosesMagnitude(double value) {
+  std::string text = plainNumberText(value);
+  if (text.size() <= 15) return false;
+  size_t point = text.find('.');
+  return point == std::string::npos || point + 1 > 15;
+}
+
+std::string formulaNumberText(double value) {
+  return needsExponent(value) ? plainDecimal(value) : plainNumberText(value);
+}
+
+}  // namespace kl

@@ -1,0 +1,18 @@
+#pragma once
+// Who the user is: the password from outside (KLP, KL.CMD, the reset block, a FREEENTRY
+// menu) or typed at the prompt, and the user's working menus built from it.
+#include <string>
+
+namespace kl {
+
+struct SystemState;
+
+// The password of a restart from "Change Directories": the single character 1.
+inline const std::string kRestartMarker = "\x01";
+
+// Reads the start-up texts and, unless restarting, the terminal settings; builds the
+// working menus for the user's password. Returns false when the program ends instead:
+// Esc at the prompt, or a password from outside that no menu carries.
+bool identifyUser(SystemState& state, bool restart);
+
+}  // namespace kl

@@ -1,0 +1,22 @@
+#pragma once
+// The main program from its start to the menu loop, and back to log-in for
+// "Change Directories".
+#include <functional>
+
+namespace kl {
+
+struct SystemState;
+
+// How a run of the menu loop ended.
+enum class LoopEnd { Exit, ChangeDirectories };
+using MainLoop = std::function<LoopEnd(SystemState&)>;
+
+// Sets up the screen, checks the system files, logs the user in, loads the top menu and
+// runs the main loop; after "Change Directories" it starts again at the log-in. Returns
+// when the program ends (the last screen has been shown).
+void startUp(SystemState& state, const MainLoop& mainLoop);
+// The same sequence as a restart: colours and terminal settings are kept, KLP and
+// KL.CMD are not read, and the prompt is shown unless a menu lets everybody in.
+void restartAtLogin(SystemState& state, const MainLoop& mainLoop);
+
+}  // namespace kl

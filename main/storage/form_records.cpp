@@ -1,0 +1,173 @@
+#include "main/storage/form_records.h"
+
+#include "main/storage/field_values.h"
+#include "main/storage/fixed_text.h"
+#include "main/storage/sequence_counter.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+size_t lengthOf(const FieldDescriptor& field) { return field.length > 0 ? size_t(field.length) : 0; }
+size_t offsetOf(const FieldDescriptor& field) { return field.offset > 0 ? size_t(field.offset) : 0; }
+
+std::string storedValue(std::string_view record, const FieldDescriptor& field) {
+  return fixedText(record, offsetOf(field), lengthOf(field));
+}
+
+}  // namespace
+
+Record blankRecord(const FormDefinition& form) {
+  Record record;
+  for (int i = 1; i <= form.fields.fieldCount(); ++i) record.values.push_back(blankValue(form.fields[i]));
+  record.oldValues = record.values;
+  return record;
+}
+
+FormRecords::FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes)
+    : files_(files), form_(form), indexes_(indexes) {}
+
+FormRecords::~FormRecords() = default;
+
+void FormRecords::close() {
+  data_.reset();
+  definition_.reset();
+  image_.reset();
+}
+
+File* FormRecords::dataFile(bool forWriting) {
+  if (data_ && dataName_ == form_.dataFile && (dataWritable_ || !forWriting)) return data_.get();
+  data_.reset();
+  dataName_ = form_.dataFile;
+  dataWritable_ = forWriting;
+  if (!forWriting && !files_.exists(dataName_)) return nullptr;
+  data_ = files_.open(dataName_, forWriting ? OpenMode::ReadWrite : OpenMode::Read);
+  return data_.get();
+}
+
+int32_t FormRecords::recordCount() {
+  if (form_.recordLength <= 0) return 0;
+  File* file = dataFile(false);
+  return file ? static_cast<int32_t>(file->size() / uint64_t(form_.recordLength)) : 0;
+}
+
+uint64_t FormRecords::recordPosition(int32_t n) const {
+  if (n < 1 || form_.recordLength <= 0) return 0;
+  return uint64_t(n - 1) * uint64_t(form_.recordLength);
+}
+
+char FormRecords::readRecord(int32_t n, Record& record) {
+  if (n < 1 || n > recordCount()) return 0;
+  std::string bytes = dataFile(false)->readAt(recordPosition(n), size_t(form_.recordLength));
+  record.number = n;
+  record.status = bytes.empty() ? ' ' : bytes[0];
+  record.values.clear();
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) record.values.push_back(storedValue(bytes, form_.fields[i]));
+  record.oldValues = record.values;
+  return record.status;
+}
+
+// base: the bytes to keep where no field lies (the old record, or nothing).
+std::string FormRecords::recordBytes(char status, const Record& record, std::string base) const {
+  const size_t length = size_t(form_.recordLength);
+  base.resize(length, ' ');
+  base[0] = status;
+  if (length > 2) base.replace(1, 2, std::string(2, '\0'));
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+    const FieldDescriptor& field = form_.fields[i];
+    size_t at = offsetOf(field);
+    if (at >= length) continue;
+    std::string value = i <= int(record.values.size()) ? record.values[size_t(i - 1)] : "";
+    value = padText(value, std::min(lengthOf(field), length - at));
+    base.replace(at, value.size(), value);
+  }
+  return base;
+}
+
+std::string FormRecords::indexFileOf(const FieldDescriptor& field) const { return form_.directory + field.indexFile; }
+
+std::string FormRecords::keyOf(const std::string& value, int32_t n) const { return value + longBytes(n); }
+
+bool FormRecords::rewriteRecord(int32_t n, Record& record) {
+  if (n < 1 || n > recordCount()) return false;
+  File* file = dataFile(true);
+  uint64_t position = recordPosition(n);
+  std::string old = file->readAt(position, size_t(form_.recordLength));
+  bool wasLive = old.empty() || old[0] != kDeletedRecord;
+  std::string bytes = recordBytes(kLiveRecord, record, old);
+  file->writeAt(position, bytes);
+
+  // The old keys are what the file held, which is what the index was given.
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+    const FieldDescriptor& field = form_.fields[i];
+    if (!field.isIndexed()) continue;
+    std::string oldValue = storedValue(old, field);
+    std::string newValue = storedValue(bytes, field);
+    if (newValue == oldValue && wasLive) continue;
+    if (wasLive) indexes_.deleteKey(indexFileOf(field), field.length, oldValue, n, field.keyClass);
+    indexes_.insertKey(indexFileOf(field), field.length, keyOf(newValue, n), field.keyClass);
+  }
+  record.number = n;
+  record.status = kLiveRecord;
+  record.oldValues = record.values;
+  return true;
+}
+
+File* FormRecords::definitionFile() {
+  if (!definition_ && files_.exists(form_.definitionFile()))
+    definition_ = files_.open(form_.definitionFile(), OpenMode::ReadWrite);
+  return definition_.get();
+}
+
+void FormRecords::advanceSequenceCounter(double next) {
+  if (File* definition = definitionFile()) writeSequenceCounterTo(*definition, next);
+  if (!image_ && files_.fileSize(form_.preparedImageFile()).value_or(0) > 7)
+    image_ = files_.open(form_.preparedImageFile(), OpenMode::ReadWrite);
+  if (image_ && image_->size() > 7) writeSequenceCounterTo(*image_, next);
+}
+
+AppendedRecord FormRecords::appendRecord(Record& record) {
+  AppendedRecord appended;
+  if (form_.recordLength <= 0) return appended;
+  appended.number = recordCount() + 1;
+  File* definition = definitionFile();
+  appended.sequence = definition ? sequenceCounterOf(*definition) : form_.sequenceCounter;
+  // The counter moves on before the record is written: an interruption between the two
+  // then leaves a gap in the numbers, never a number given twice.
+  if (sequenceUpdates_) {
+    advanceSequenceCounter(appended.sequence + 1);
+    form_.sequenceCounter = appended.sequence + 1;
+  }
+
+  std::string bytes = recordBytes(kLiveRecord, record, "");
+  dataFile(true)->writeAt(recordPosition(appended.number), bytes);
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+    const FieldDescriptor& field = form_.fields[i];
+    if (field.isIndexed())
+      indexes_.insertAppendedKey(indexFileOf(field), field.length, keyOf(storedValue(bytes, field), appended.number),
+                                 field.keyClass);
+  }
+  form_.recordCount = appended.number;
+  record.number = appended.number;
+  record.status = kLiveRecord;
+  record.oldValues = record.values;
+  return appended;
+}
+
+bool FormRecords::deleteRecord(int32_t n) {
+  if (n < 1 || n > recordCount()) return false;
+  File* file = dataFile(true);
+  uint64_t position = recordPosition(n);
+  std::string old = file->readAt(position, size_t(form_.recordLength));
+  // Deleting again would delete keys the index no longer holds.
+  if (!old.empty() && old[0] == kDeletedRecord) return false;
+  file->writeAt(position, std::string(1, kDeletedRecord));
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+    const FieldDescriptor& field = form_.fields[i];
+    if (field.isIndexed()) indexes_.deleteKey(indexFileOf(field), field.length, storedValue(old, field), n, field.keyClass);
+  }
+  return true;
+}
+
+}  // namespace kl

@@ -1,0 +1,90 @@
+#pragma once
+// Records of a form's data file <base>.DAT: record n is the L bytes from (n - 1) x L, a
+// status byte ('L' live, 'D' deleted), a lock word that is always 0, then the field values
+// at their offsets. Every write keeps the field indexes in step.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/storage/form_definition.h"
+#include "main/storage/record_indexing.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+constexpr char kLiveRecord = 'L';
+constexpr char kDeletedRecord = 'D';
+
+// A record in memory: the stored value of each field 1..n, each exactly its length.
+struct Record {
+  int32_t number = 0;  // 0: a new record, not yet in the file
+  char status = kLiveRecord;
+  std::vector<std::string> values;     // field i at values[i - 1]
+  std::vector<std::string> oldValues;  // as last read from or written to the file
+};
+
+// A new record: every value blank.
+Record blankRecord(const FormDefinition& form);
+
+struct AppendedRecord {
+  int32_t number = 0;
+  double sequence = 0;  // the record's SEQUENCE value
+};
+
+// The data file of an open form. It keeps the files it needs open between calls, so a
+// loop over many records opens them once; close() (or the destructor) closes them.
+class FormRecords {
+ public:
+  FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes);
+  ~FormRecords();
+  FormRecords(const FormRecords&) = delete;
+  FormRecords& operator=(const FormRecords&) = delete;
+
+  // Whole records in the file; a partial record at the end is not counted.
+  int32_t recordCount();
+  uint64_t recordPosition(int32_t n) const;
+
+  // The status byte of record n and its values (read whatever the status, since deleted
+  // records can be viewed); 0 when n is not a record of the file. The values also
+  // become the old values.
+  char readRecord(int32_t n, Record& record);
+
+  // Writes record as live record n, which must exist. For each indexed field whose value
+  // differs from the one in the file, or every indexed field when the record was
+  // deleted, the old key is deleted (when the record was live) and the new key inserted.
+  bool rewriteRecord(int32_t n, Record& record);
+
+  // Writes record as record count + 1 (over a partial record at the end, if any), gives
+  // it the form's sequence counter as its SEQUENCE value and inserts its keys. The
+  // counter, increased by 1, goes back to the definition and to the prepared image.
+  AppendedRecord appendRecord(Record& record);
+
+  // Marks live record n deleted and deletes its keys; false when there is no such live
+  // record. Its bytes stay until the form is packed.
+  bool deleteRecord(int32_t n);
+
+  // Private entries leave the sequence counter as it is.
+  void setSequenceUpdates(bool on) { sequenceUpdates_ = on; }
+  void close();
+
+ private:
+  File* dataFile(bool forWriting);
+  std::string recordBytes(char status, const Record& record, std::string base) const;
+  File* definitionFile();
+  void advanceSequenceCounter(double next);
+  std::string indexFileOf(const FieldDescriptor& field) const;
+  std::string keyOf(const std::string& value, int32_t n) const;
+
+  FileSystem& files_;
+  FormDefinition& form_;
+  IndexMaintenance& indexes_;
+  std::unique_ptr<File> data_;
+  std::string dataName_;
+  bool dataWritable_ = false;
+  std::unique_ptr<File> definition_;
+  std::unique_ptr<File> image_;
+  bool sequenceUpdates_ = true;
+};
+
+}  // namespace kl

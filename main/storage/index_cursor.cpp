@@ -1,0 +1,188 @@
+#include "main/storage/index_cursor.h"
+
+#include <algorithm>
+
+#include "main/storage/index_tree.h"
+
+namespace kl {
+
+namespace {
+
+using Level = IndexCursor::Level;
+
+// One call's walk. Every node it enters counts; a walk over a sound file enters each
+// node at most once, so more entries than the file has nodes mean a circle.
+class Walk {
+ public:
+  Walk(IndexFile& f, IndexCursor& c)
+      : f_(f), c_(c), enterLimit_(static_cast<int64_t>(f.header().lastNode) + 2 + 4 * kMaxTreeDepth) {}
+
+  NodeView view(const Level& l) { return f_.view(l.node, l.duplicate ? f_.duplicateShape() : f_.keyShape()); }
+
+  // Pushes the path from node down its left edge (toEnd: its right edge) to a leaf.
+  void descendEdge(int32_t node, bool duplicate, bool toEnd) {
+    for (;;) {
+      if (++entered_ > enterLimit_ || c_.levels.size() >= 2 * kMaxTreeDepth) throw IndexDamaged{};
+      Level l{node, 0, duplicate};
+      NodeView v = view(l);
+      int gap = toEnd ? v.count() : 0;
+      l.position = 2 * gap;
+      c_.levels.push_back(l);
+      node = v.child(gap);
+      if (node == 0) return;
+    }
+  }
+
+  int32_t run(bool forward, bool stayInGroup);
+
+ private:
+  int32_t arrive(Level& l, const NodeView& v, int i, bool forward);
+
+  IndexFile& f_;
+  IndexCursor& c_;
+  int64_t entered_ = 0;
+  int64_t enterLimit_;
+};
+
+int32_t Walk::arrive(Level& l, const NodeView& v, int i, bool forward) {
+  int k = f_.keyLength();
+  if (l.duplicate) {
+    int32_t r = v.number(i, 0);
+    return v.flag(i) == kLiveRecord && r > 0 ? r : 0;
+  }
+  int32_t data = v.number(i, k);
+  if (v.flag(i) == kDuplicateGroup) {
+    if (data > 0) descendEdge(data, true, !forward);  // node 0 is never a group's root
+    return 0;
+  }
+  return data > 0 ? data : 0;
+}
+
+int32_t Walk::run(bool forward, bool stayInGroup) {
+  for (;;) {
+    Level& l = c_.levels.back();
+    NodeView v = view(l);
+    int count = v.count();
+    l.position = std::clamp(l.position, 0, 2 * count);
+    if (l.position % 2 == 1) {
+      // On an entry (or a group just finished): into the gap beyond it.
+      int i = (l.position + 1) / 2;
+      int gap = forward ? i : i - 1;
+      l.position = 2 * gap;
+      int32_t child = v.child(gap);
+      if (child != 0) descendEdge(child, l.duplicate, !forward);
+      continue;
+    }
+    int gap = l.position / 2;
+    if (forward ? gap < count : gap > 0) {
+      int i = forward ? gap + 1 : gap;
+      l.position = 2 * i - 1;
+      if (int32_t r = arrive(l, v, i, forward)) return r;
+      continue;
+    }
+    // This node is finished.
+    size_t depth = c_.levels.size();
+    bool groupRoot = l.duplicate && (depth == 1 || !c_.levels[depth - 2].duplicate);
+    if (depth == 1 || (groupRoot && stayInGroup)) {
+      // The end: stay there, as a path down the edge the walk ran out at.
+      int32_t node = l.node;
+      bool duplicate = l.duplicate;
+      c_.levels.pop_back();
+      descendEdge(node, duplicate, forward);
+      return 0;
+    }
+    c_.levels.pop_back();
+  }
+}
+
+// A key level with its entry i as the group it descends into.
+void enterEdgeGroup(IndexFile& f, IndexCursor& c, Walk& walk, bool atEnd) {
+  Level& leaf = c.levels.back();
+  NodeView v = walk.view(leaf);
+  int i = atEnd ? v.count() : 1;
+  if (i < 1 || i > v.count() || v.flag(i) != kDuplicateGroup) return;
+  leaf.position = 2 * i - 1;
+  walk.descendEdge(v.number(i, f.keyLength()), true, atEnd);
+}
+
+void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
+  c = IndexCursor{};
+  Walk walk(f, c);
+  walk.descendEdge(0, false, atEnd);
+  enterEdgeGroup(f, c, walk, atEnd);
+}
+
+}  // namespace
+
+WalkMode walkMode(std::string_view mode) {
+  if (!mode.empty() && mode[0] == 'U') return WalkMode::UniqueKeys;
+  if (!mode.empty() && mode[0] == 'D') return WalkMode::SameKey;
+  return WalkMode::Every;
+}
+
+void placeAtStart(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, false); }
+
+void placeAtEnd(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, true); }
+
+void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::string_view key)>& sortsBefore) {
+  c = IndexCursor{};
+  int k = f.keyLength();
+  int32_t n = 0;
+  for (int depth = 0;; ++depth) {
+    if (depth >= kMaxTreeDepth) throw IndexDamaged{};
+    NodeView v = f.keyNode(n);
+    int low = 1, high = v.count();
+    while (low <= high) {
+      int mid = (low + high) / 2;
+      if (sortsBefore(v.key(mid, k)))
+        low = mid + 1;
+      else
+        high = mid - 1;
+    }
+    int gap = low - 1;
+    c.levels.push_back({n, 2 * gap, false});
+    n = v.child(gap);
+    if (n == 0) return;
+  }
+}
+
+int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
+  auto insideGroup = [&c] { return std::any_of(c.levels.begin(), c.levels.end(), [](const Level& l) { return l.duplicate; }); };
+  if (mode == WalkMode::SameKey && !insideGroup()) return 0;
+  if (c.levels.empty()) {
+    // Never placed: walk from the edge the walk starts at.
+    Walk walk(f, c);
+    walk.descendEdge(0, false, !forward);
+  }
+  if (mode == WalkMode::UniqueKeys && !firstCall)
+    while (c.levels.size() > 1 && c.levels.back().duplicate) c.levels.pop_back();
+
+  int direction = forward ? 1 : -1;
+  if (c.direction != direction) {
+    c.direction = direction;
+    c.delivered = 0;
+  }
+  int64_t entries = (static_cast<int64_t>(f.header().lastNode) + 1) *
+                    std::max(kKeyNodeCapacity, f.geometry().duplicateCapacity);
+  if (c.delivered > entries) return 0;
+
+  Walk walk(f, c);
+  int32_t r = walk.run(forward, mode == WalkMode::SameKey);
+  if (r) ++c.delivered;
+  return r;
+}
+
+std::string_view keyAtCursor(IndexFile& f, const IndexCursor& c) {
+  for (size_t d = c.levels.size(); d-- > 0;) {
+    const Level& l = c.levels[d];
+    if (l.duplicate) continue;
+    if (l.position % 2 == 0) return {};
+    NodeView v = f.keyNode(l.node);
+    int i = (l.position + 1) / 2;
+    if (i > v.count()) return {};
+    return v.key(i, f.keyLength());
+  }
+  return {};
+}
+
+}  // namespace kl

@@ -1,0 +1,59 @@
+#pragma once
+// The traversal cursor and the walks that move it. Index order is keys ascending and,
+// inside a duplicate group, record numbers ascending; walks step over deleted entries
+// and over empty duplicate nodes.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "main/storage/index_file.h"
+
+namespace kl {
+
+// A path of levels from node 0 down. A level's position counts entries and the gaps
+// between them: 2j is the gap after entry j (0 = before the first entry), 2i - 1 is
+// entry i itself. A level above a key-tree level stands in the gap whose child holds
+// it; a key level above a duplicate level stands on the entry of that group.
+struct IndexCursor {
+  struct Level {
+    int32_t node = 0;
+    int32_t position = 0;
+    bool duplicate = false;  // a node of a duplicate tree
+    bool operator==(const Level&) const = default;
+  };
+  std::vector<Level> levels;
+
+  // Records delivered since the cursor last turned or was placed: a walk over a sound
+  // file never delivers more than the file has entries, so more means a damaged file
+  // whose nodes are shared between paths.
+  int direction = 0;
+  int64_t delivered = 0;
+
+  bool operator==(const IndexCursor&) const = default;
+};
+
+enum class WalkMode {
+  Every,       // " ": every live entry
+  UniqueKeys,  // "U": each key once, leaving the group the cursor is in first
+  SameKey,     // "D": only further records of the group the cursor is in
+};
+WalkMode walkMode(std::string_view mode);
+
+// Before the first entry; inside its group when the first entry is a duplicate group.
+void placeAtStart(IndexFile& f, IndexCursor& c);
+// After the last entry; inside its group when the last entry is a duplicate group.
+void placeAtEnd(IndexFile& f, IndexCursor& c);
+// Before the first entry whose key does not sort before the wanted place.
+void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::string_view key)>& sortsBefore);
+
+// The record number of the next live entry forward (or backward); 0 at the end, which
+// leaves the cursor after the last (before the first) entry, or at the end of the group
+// for WalkMode::SameKey. firstCall keeps "U" from leaving the group the cursor is in.
+int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
+
+// The key of the entry the cursor stands on or inside the group of; empty when it
+// stands in a gap.
+std::string_view keyAtCursor(IndexFile& f, const IndexCursor& c);
+
+}  // namespace kl

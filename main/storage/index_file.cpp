@@ -1,0 +1,194 @@
+#include "main/storage/index_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace kl {
+
+namespace {
+constexpr size_t kRunBytes = 64 * 1024;  // nodes read with one read
+constexpr size_t kWriteBytes = 1024 * 1024;
+}  // namespace
+
+IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool writable)
+    : files_(files),
+      name_(std::move(name)),
+      geometry_(indexGeometry(keyLength)),
+      keyShape_(keyNodeShape(geometry_)),
+      duplicateShape_(duplicateNodeShape(geometry_)),
+      writable_(writable),
+      file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)) {
+  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, kRunBytes / static_cast<size_t>(geometry_.nodeSize)));
+  uint64_t size = file_->size();
+  header_ = parseIndexHeader(file_->readAt(0, 12));
+  // A new or header-only file reads as an empty node 0; otherwise every node up to
+  // lastNode must at least begin inside the file.
+  if (header_.lastNode < 0 || (size > 0 && nodePosition(geometry_, header_.lastNode) > size)) throw IndexDamaged{};
+  committedHeader_ = header_;
+}
+
+void IndexFile::makeWritable() {
+  if (writable_) return;
+  file_ = files_.open(name_, OpenMode::ReadWrite);
+  writable_ = true;
+}
+
+IndexHeader& IndexFile::changeHeader() {
+  headerChanged_ = true;
+  return header_;
+}
+
+char* IndexFile::slot(int32_t n) {
+  size_t run = static_cast<size_t>(n / nodesPerRun_);
+  if (run >= runs_.size()) runs_.resize(run + 1);
+  if (!runs_[run]) {
+    size_t bytes = static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
+    runs_[run] = std::make_unique<char[]>(bytes);  // value-initialised: zero bytes
+  }
+  if (loaded_.size() <= static_cast<size_t>(n)) {
+    size_t grow = std::max<size_t>(static_cast<size_t>(n) + 1, loaded_.size() * 2);
+    loaded_.resize(grow, 0);
+    unwritten_.resize(grow, 0);
+  }
+  return runs_[run].get() + static_cast<size_t>(n % nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
+}
+
+void IndexFile::load(int32_t n) {
+  // Read the whole run around n that the disk holds; nodes already in memory stay.
+  int32_t first = n - n % nodesPerRun_;
+  int32_t last = std::min<int32_t>(first + nodesPerRun_ - 1, committedHeader_.lastNode);
+  if (last < n) last = n;
+  size_t b = static_cast<size_t>(geometry_.nodeSize);
+  std::string bytes = file_->readAt(nodePosition(geometry_, first), static_cast<size_t>(last - first + 1) * b);
+  for (int32_t m = first; m <= last; ++m) {
+    char* at = slot(m);
+    if (loaded_[static_cast<size_t>(m)]) continue;
+    size_t from = static_cast<size_t>(m - first) * b;
+    size_t have = bytes.size() > from ? std::min(b, bytes.size() - from) : 0;
+    if (have) std::memcpy(at, bytes.data() + from, have);
+    std::memset(at + have, 0, b - have);
+    loaded_[static_cast<size_t>(m)] = 1;
+  }
+}
+
+const char* IndexFile::node(int32_t n) {
+  if (n < 0 || n > header_.lastNode) throw IndexDamaged{};
+  char* at = slot(n);
+  if (!loaded_[static_cast<size_t>(n)]) load(n);
+  return at;
+}
+
+char* IndexFile::edit(int32_t n) {
+  char* at = const_cast<char*>(node(n));
+  auto seen = std::find_if(originals_.begin(), originals_.end(), [n](const Original& o) { return o.node == n; });
+  if (seen == originals_.end()) {
+    bool was = unwritten_[static_cast<size_t>(n)];
+    originals_.push_back({n, std::string(at, static_cast<size_t>(geometry_.nodeSize)), was});
+    if (!was) pending_.push_back(n);
+    unwritten_[static_cast<size_t>(n)] = 1;
+  }
+  return at;
+}
+
+int32_t IndexFile::addNode() {
+  if (header_.lastNode == std::numeric_limits<int32_t>::max()) throw IndexDamaged{};
+  int32_t n = ++changeHeader().lastNode;
+  char* at = slot(n);
+  std::memset(at, 0, static_cast<size_t>(geometry_.nodeSize));
+  loaded_[static_cast<size_t>(n)] = 1;
+  originals_.push_back({n, std::string(), false});
+  unwritten_[static_cast<size_t>(n)] = 1;
+  pending_.push_back(n);
+  return n;
+}
+
+void IndexFile::commit() {
+  if (holding_) {
+    originals_.clear();
+    return;
+  }
+  makeWritable();
+  // New nodes first: nothing points at them yet. Then, when there are any, the header,
+  // so lastNode covers them before a node refers to them; then the changed nodes in the
+  // order they were changed (a split's parent before the half it cut down), and the
+  // header last when no node was added.
+  size_t b = static_cast<size_t>(geometry_.nodeSize);
+  std::string fresh;
+  int32_t firstFresh = -1;
+  for (const Original& o : originals_) {
+    if (!o.bytes.empty()) continue;
+    if (firstFresh < 0) firstFresh = o.node;
+    fresh.append(slot(o.node), b);  // added one after another, so they are neighbours
+  }
+  if (firstFresh >= 0) {
+    file_->writeAt(nodePosition(geometry_, firstFresh), fresh);
+    writeHeader();
+  }
+  for (const Original& o : originals_)
+    if (!o.bytes.empty()) file_->writeAt(nodePosition(geometry_, o.node), std::string_view(slot(o.node), b));
+  writeHeader();
+  for (const Original& o : originals_) unwritten_[static_cast<size_t>(o.node)] = 0;
+  pending_.clear();
+  originals_.clear();
+}
+
+void IndexFile::writeHeader() {
+  if (headerChanged_) file_->writeAt(0, indexHeaderBytes(header_));
+  committedHeader_ = header_;
+  headerChanged_ = false;
+}
+
+void IndexFile::rollback() {
+  for (const Original& o : originals_) {
+    size_t i = static_cast<size_t>(o.node);
+    if (o.bytes.empty()) {
+      loaded_[i] = 0;
+    } else {
+      std::memcpy(slot(o.node), o.bytes.data(), o.bytes.size());
+    }
+    unwritten_[i] = o.wasUnwritten;
+  }
+  std::erase_if(pending_, [this](int32_t n) { return !unwritten_[static_cast<size_t>(n)]; });
+  originals_.clear();
+  header_ = committedHeader_;
+  headerChanged_ = false;
+}
+
+void IndexFile::flush() {
+  makeWritable();
+  writeNodes();
+  writeHeader();
+}
+
+void IndexFile::writeNodes() {
+  if (pending_.empty()) return;
+  // Highest first: new nodes reach the disk before the nodes that point to them.
+  std::sort(pending_.begin(), pending_.end(), std::greater<>());
+  pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
+  size_t b = static_cast<size_t>(geometry_.nodeSize);
+  std::string run;
+  size_t i = 0;
+  while (i < pending_.size()) {
+    size_t j = i;
+    while (j + 1 < pending_.size() && pending_[j + 1] == pending_[j] - 1 && (j + 2 - i) * b <= kWriteBytes) ++j;
+    run.clear();
+    for (size_t m = j + 1; m-- > i;) run.append(slot(pending_[m]), b);
+    file_->writeAt(nodePosition(geometry_, pending_[j]), run);
+    for (size_t m = i; m <= j; ++m) unwritten_[static_cast<size_t>(pending_[m])] = 0;
+    i = j + 1;
+  }
+  pending_.clear();
+}
+
+void IndexFile::trimCache(size_t limitBytes) {
+  if (!pending_.empty() || !originals_.empty()) return;
+  size_t kept = 0;
+  for (auto& r : runs_)
+    if (r) kept += static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
+  if (kept <= limitBytes) return;
+  runs_.clear();
+  std::fill(loaded_.begin(), loaded_.end(), 0);
+}
+
+}  // namespace kl

@@ -1,0 +1,90 @@
+#pragma once
+// One index file opened for an operation, or for a whole batch of them. Nodes are read
+// in runs and kept in memory; what an operation changes is written when it commits (one
+// write per run of neighbouring nodes, then the header), so the file on disk is complete
+// after every operation, and a batch that keeps the file open reads each node only once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/storage/index_format.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+// Raised inside the index code when a file cannot be a tree this system wrote: a
+// pointer past the last node, a path deeper than any real tree. The operation that met
+// it is abandoned and leaves the file as it was.
+struct IndexDamaged {};
+
+class IndexFile {
+ public:
+  // writable: opened for reading and writing (a missing file is created empty);
+  // otherwise the file must exist.
+  IndexFile(FileSystem& files, std::string name, int keyLength, bool writable);
+
+  const std::string& name() const { return name_; }
+  const IndexGeometry& geometry() const { return geometry_; }
+  int keyLength() const { return geometry_.keyLength; }
+  const NodeShape& keyShape() const { return keyShape_; }
+  const NodeShape& duplicateShape() const { return duplicateShape_; }
+  bool writable() const { return writable_; }
+  void makeWritable();
+
+  const IndexHeader& header() const { return header_; }
+  IndexHeader& changeHeader();
+
+  // Node n read as the given kind; its bytes stay where they are for the whole operation.
+  NodeView view(int32_t n, const NodeShape& shape) { return {node(n), shape}; }
+  NodeEdit change(int32_t n, const NodeShape& shape) { return {edit(n), shape}; }
+  NodeView keyNode(int32_t n) { return view(n, keyShape_); }
+  NodeView duplicateNode(int32_t n) { return view(n, duplicateShape_); }
+  NodeEdit editKeyNode(int32_t n) { return change(n, keyShape_); }
+  NodeEdit editDuplicateNode(int32_t n) { return change(n, duplicateShape_); }
+  // A new node lastNode + 1 of B zero bytes.
+  int32_t addNode();
+
+  // Ends an operation: writes what it changed (unless writes are held) or forgets it.
+  void commit();
+  void rollback();
+  // While held, committed changes stay in memory until flush(): for building a file
+  // from scratch, where no reader can see it before it is complete.
+  void holdWrites() { holding_ = true; }
+  void flush();
+  // Frees the nodes kept in memory when they take more than the limit.
+  void trimCache(size_t limitBytes);
+
+ private:
+  const char* node(int32_t n);
+  char* edit(int32_t n);
+  char* slot(int32_t n);  // the memory of node n, allocated on first use
+  void load(int32_t n);
+  void writeNodes();
+  void writeHeader();
+
+  FileSystem& files_;
+  std::string name_;
+  IndexGeometry geometry_;
+  NodeShape keyShape_, duplicateShape_;
+  bool writable_;
+  std::unique_ptr<File> file_;
+  IndexHeader header_, committedHeader_;
+  bool headerChanged_ = false;
+  bool holding_ = false;
+
+  int32_t nodesPerRun_;
+  std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
+  std::vector<uint8_t> loaded_;                // per node: its bytes are in memory
+  std::vector<uint8_t> unwritten_;             // per node: memory is ahead of the disk
+  std::vector<int32_t> pending_;               // the nodes marked unwritten
+  struct Original {
+    int32_t node;
+    std::string bytes;  // empty for a node the operation added
+    bool wasUnwritten;
+  };
+  std::vector<Original> originals_;  // the nodes this operation changed, as they were
+};
+
+}  // namespace kl

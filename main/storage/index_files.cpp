@@ -1,0 +1,208 @@
+#include "main/storage/index_files.h"
+
+#include <algorithm>
+
+#include "main/console/boxes.h"
+#include "main/console/system_state.h"
+#include "main/storage/index_search.h"
+#include "main/storage/index_tree.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+// Nodes a batch keeps in memory per file before it lets them go.
+constexpr size_t kCacheLimit = 256u * 1024 * 1024;
+
+// The key as the tree stores it: exactly k bytes.
+std::string exactKey(std::string_view bytes, int k) {
+  size_t length = static_cast<size_t>(indexGeometry(k).keyLength);
+  return padText(bytes.substr(0, length), length);
+}
+
+}  // namespace
+
+// The file an operation works on: the batch's open copy, or one opened for this
+// operation alone. Empty when a read finds no file.
+class IndexFiles::Lease {
+ public:
+  Lease(IndexFiles& owner, std::string_view file, int k, bool write) : owner_(owner) {
+    FileSystem& fs = owner.state_.files;
+    if (owner.batchDepth_ > 0) {
+      key_ = upperCase(file);
+      auto it = owner.open_.find(key_);
+      if (it != owner.open_.end() && it->second->keyLength() == indexGeometry(k).keyLength) {
+        file_ = it->second.get();
+        if (write) file_->makeWritable();
+        return;
+      }
+      if (!write && !fs.exists(file)) return;
+      auto opened = std::make_unique<IndexFile>(fs, std::string(file), k, write);
+      file_ = opened.get();
+      owner.open_[key_] = std::move(opened);
+      return;
+    }
+    if (!write && !fs.exists(file)) return;
+    own_ = std::make_unique<IndexFile>(fs, std::string(file), k, write);
+    file_ = own_.get();
+  }
+
+  IndexFile* get() const { return file_; }
+
+  // After a failed write the memory may be ahead of the disk: read afresh next time.
+  void forget() {
+    if (!own_ && file_) owner_.open_.erase(key_);
+    file_ = nullptr;
+  }
+
+  void finished() {
+    if (!own_ && file_) file_->trimCache(kCacheLimit);
+  }
+
+ private:
+  IndexFiles& owner_;
+  std::string key_;
+  std::unique_ptr<IndexFile> own_;
+  IndexFile* file_ = nullptr;
+};
+
+IndexFiles::IndexFiles(SystemState& state) : state_(state) {}
+
+IndexFiles::~IndexFiles() = default;
+
+void IndexFiles::endBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) open_.clear();
+}
+
+template <typename Change>
+bool IndexFiles::changeIndex(std::string_view file, int k, Change change) {
+  std::unique_ptr<Lease> lease;
+  try {
+    lease = std::make_unique<Lease>(*this, file, k, true);
+    IndexFile& f = *lease->get();
+    try {
+      bool done = change(f);
+      if (done)
+        f.commit();
+      else
+        f.rollback();
+      lease->finished();
+      return done;
+    } catch (const IndexDamaged&) {
+      f.rollback();
+      return false;
+    }
+  } catch (const IndexDamaged&) {
+    return false;  // the header itself is impossible
+  } catch (...) {
+    if (lease) lease->forget();
+    throw;
+  }
+}
+
+template <typename Walk>
+int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
+  IndexCursor before = cursor_;
+  try {
+    Lease lease(*this, file, k, false);
+    if (!lease.get()) {
+      cursor_ = IndexCursor{};
+      return 0;
+    }
+    int32_t r = walk(*lease.get());
+    lease.finished();
+    return r;
+  } catch (const IndexDamaged&) {
+    cursor_ = before;
+    return 0;
+  }
+}
+
+void IndexFiles::insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended) {
+  std::string key = exactKey(keyAndRecord, k);
+  int32_t record = getLong(keyAndRecord, key.size());
+  bool done = changeIndex(file, k, [&](IndexFile& f) {
+    addKey(f, key, record, keyClass, appended);
+    return true;
+  });
+  if (!done) reportInconsistentIndex();
+}
+
+void IndexFiles::insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
+  insert(file, k, keyAndRecord, keyClass, false);
+}
+
+void IndexFiles::insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
+  insert(file, k, keyAndRecord, keyClass, true);
+}
+
+bool IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
+  std::string exact = exactKey(key, k);
+  bool done = state_.files.exists(file) &&
+              changeIndex(file, k, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
+  if (!done) reportInconsistentIndex();
+  return done;
+}
+
+void IndexFiles::removeIndexFile(std::string_view file) {
+  open_.erase(upperCase(file));
+  state_.files.removeIfExists(file);
+}
+
+void IndexFiles::rewindIndex(std::string_view file, int k) {
+  walkIndex(file, k, [&](IndexFile& f) {
+    placeAtStart(f, cursor_);
+    return 0;
+  });
+}
+
+void IndexFiles::windToEnd(std::string_view file, int k) {
+  walkIndex(file, k, [&](IndexFile& f) {
+    placeAtEnd(f, cursor_);
+    return 0;
+  });
+}
+
+int32_t IndexFiles::nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
+  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, true, walkMode(mode), firstCall); });
+}
+
+int32_t IndexFiles::previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
+  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, false, walkMode(mode), firstCall); });
+}
+
+void IndexFiles::stepForward(std::string_view file, int k, std::string_view mode) {
+  nextEntry(file, k, mode, false);
+}
+
+int32_t IndexFiles::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
+  KeyTarget target = searchTarget(value, k, matchClass);
+  return walkIndex(file, k, [&](IndexFile& f) {
+    if (state != 2) placeBefore(f, cursor_, [&](std::string_view key) { return target(key) < 0; });
+    int32_t r = moveCursor(f, cursor_, true, WalkMode::Every, false);
+    return r && target(keyAtCursor(f, cursor_)) == 0 ? r : 0;
+  });
+}
+
+void IndexFiles::seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual) {
+  KeyTarget target = searchTarget(value, k, keyClass == 'N' ? 'N' : 'E');
+  walkIndex(file, k, [&](IndexFile& f) {
+    placeBefore(f, cursor_, [&](std::string_view key) { return pastEqual ? target(key) <= 0 : target(key) < 0; });
+    return 0;
+  });
+}
+
+void IndexFiles::reportInconsistentIndex() {
+  Console& console = state_.console;
+  const std::string text = "Inconsistent Index - Please Repack this Form OK!";
+  int attribute = state_.colours.overlaidWindow;
+  std::string saved = console.saveRectangle(11, 13, 14, 69);
+  console.beep();
+  messageBox(state_, 11, 14, 13, 66, attribute);
+  console.writeAt(12, (80 - static_cast<int>(text.size())) / 2, text, attribute);  // centred: even length
+  while (console.readKey().empty()) console.idle();
+  console.restoreRectangle(11, 13, saved);
+}
+
+}  // namespace kl

@@ -1,0 +1,97 @@
+#pragma once
+// The index operations every part of the system uses, over the index files of the data
+// directory, with the one traversal cursor they share.
+//
+// Every operation takes the index file name and the key length k. Outside a batch each
+// one opens the file and closes it before it returns; inside a batch (IndexBatch) files
+// stay open and their nodes stay in memory, written through on every change, so the
+// file on disk is complete after every operation either way. While a batch is open,
+// index files must change only through this object.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "main/storage/index_cursor.h"
+#include "main/storage/index_file.h"
+
+namespace kl {
+
+struct SystemState;
+
+class IndexFiles {
+ public:
+  explicit IndexFiles(SystemState& state);
+  ~IndexFiles();
+  IndexFiles(const IndexFiles&) = delete;
+  IndexFiles& operator=(const IndexFiles&) = delete;
+
+  // keyAndRecord: the k key bytes followed by the record number as a LONG. A new file
+  // is created by the first insert.
+  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  // The same, for a record number above every record number in the index.
+  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  // Marks the entry deleted. A key or record number that is not there shows
+  // "Inconsistent Index - Please Repack this Form OK!", leaves the file as it was and
+  // gives false.
+  bool deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass);
+  // Creates base.<fieldNumber> afresh from the live records of base.DAT, showing its
+  // progress on row 12.
+  void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
+                  std::string_view fieldName, char keyClass);
+  // Deletes an index file (pack, clearing a form) and forgets what a batch kept of it.
+  void removeIndexFile(std::string_view file);
+
+  void rewindIndex(std::string_view file, int k);
+  void windToEnd(std::string_view file, int k);
+  // mode " " every entry, "U" each key once, "D" further records of the current key.
+  // The record number of the next (previous) live entry; 0 at the end.
+  int32_t nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall);
+  int32_t previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall);
+  void stepForward(std::string_view file, int k, std::string_view mode);
+  // state 1 a new search, 2 the next match. matchClass "T": the key starts with the text
+  // (case and trailing blanks ignored); "E": equals it; "N": equals the DOUBLE in the 8
+  // bytes of value. The record number of the match, 0 when there is none.
+  int32_t searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass);
+  // Places the cursor before the first key not less than value (pastEqual: greater),
+  // so that nextEntry delivers it and previousEntry the key before.
+  void seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual);
+
+  // Callers that interleave walks over two indexes save and restore the cursor.
+  const IndexCursor& cursor() const { return cursor_; }
+  void restoreCursor(const IndexCursor& c) { cursor_ = c; }
+
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+
+ private:
+  class Lease;
+  template <typename Change>
+  bool changeIndex(std::string_view file, int k, Change change);
+  template <typename Walk>
+  int32_t walkIndex(std::string_view file, int k, Walk walk);
+  void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
+  void reportInconsistentIndex();
+  void showBuildProgress(std::string_view fieldName, int64_t record, int64_t count);
+
+  SystemState& state_;
+  IndexCursor cursor_;
+  int batchDepth_ = 0;
+  int64_t lastPresent_ = 0;  // when a build last showed the screen
+  std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+};
+
+// Keeps index files open for as long as it lives.
+class IndexBatch {
+ public:
+  explicit IndexBatch(IndexFiles& indexes) : indexes_(indexes) { indexes_.beginBatch(); }
+  ~IndexBatch() { indexes_.endBatch(); }
+  IndexBatch(const IndexBatch&) = delete;
+  IndexBatch& operator=(const IndexBatch&) = delete;
+
+ private:
+  IndexFiles& indexes_;
+};
+
+}  // namespace kl

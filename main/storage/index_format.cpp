@@ -1,0 +1,142 @@
+#include "main/storage/index_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+void putLong(char* at, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+int32_t readLong(const char* at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(at[i]);
+  return static_cast<int32_t>(v);
+}
+
+inline uint8_t folded(char c) {
+  uint8_t b = static_cast<uint8_t>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b;
+}
+
+int compareFolded(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t x = folded(a[i]), y = folded(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Numbers in their natural order; a NaN (never written by the system) sorts after every
+// number so that the order stays total.
+int compareNumbers(double x, double y) {
+  bool nx = std::isnan(x), ny = std::isnan(y);
+  if (nx || ny) return nx == ny ? 0 : (nx ? 1 : -1);
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace
+
+IndexGeometry indexGeometry(int keyLength) {
+  IndexGeometry g;
+  g.keyLength = std::clamp(keyLength, 0, 32767);
+  g.entrySize = g.keyLength + 9;
+  g.nodeSize = kKeyNodeCapacity * g.entrySize + 5;
+  g.duplicateCapacity = (g.nodeSize - 10) / 9;
+  if (g.duplicateCapacity % 2 == 0) --g.duplicateCapacity;
+  return g;
+}
+
+uint64_t nodePosition(const IndexGeometry& g, int32_t node) {
+  return kIndexHeaderArea + static_cast<uint64_t>(node) * static_cast<uint64_t>(g.nodeSize);
+}
+
+IndexHeader parseIndexHeader(std::string_view bytes) {
+  return {getLong(bytes, 0), getLong(bytes, 4), getLong(bytes, 8)};
+}
+
+std::string indexHeaderBytes(const IndexHeader& h) {
+  return longBytes(h.lastNode) + longBytes(h.liveEntries) + longBytes(h.deletedEntries);
+}
+
+int compareKeys(std::string_view a, std::string_view b, char keyClass) {
+  if (keyClass == 'N') return compareNumbers(getDouble(a, 0), getDouble(b, 0));
+  return compareFolded(a, b);
+}
+
+int comparePrefix(std::string_view key, std::string_view foldedPrefix) {
+  return compareFolded(key.substr(0, foldedPrefix.size()), foldedPrefix);
+}
+
+NodeShape keyNodeShape(const IndexGeometry& g) { return {1, g.entrySize, kKeyNodeCapacity, g.nodeSize, false}; }
+
+NodeShape duplicateNodeShape(const IndexGeometry& g) { return {6, 9, g.duplicateCapacity, g.nodeSize, true}; }
+
+int NodeView::count() const {
+  int c = shape_->wideCount ? static_cast<int16_t>(static_cast<uint8_t>(bytes_[0]) | (static_cast<uint8_t>(bytes_[1]) << 8))
+                            : static_cast<uint8_t>(bytes_[0]);
+  return std::clamp(c, 0, shape_->capacity);
+}
+
+int32_t NodeView::child(int i) const { return readLong(bytes_ + shape_->firstPointer + i * shape_->entrySize); }
+
+int32_t NodeView::number(int i, int keyLength) const { return readLong(bytes_ + payloadOffset(i) + 1 + keyLength); }
+
+int32_t NodeView::liveCount() const { return readLong(bytes_ + 2); }
+
+void NodeEdit::setCount(int c) {
+  edit_[0] = static_cast<char>(c & 0xFF);
+  if (shape_->wideCount) edit_[1] = static_cast<char>((c >> 8) & 0xFF);
+}
+
+void NodeEdit::setChild(int i, int32_t node) { putLong(edit_ + shape_->firstPointer + i * shape_->entrySize, node); }
+
+void NodeEdit::setNumber(int i, int keyLength, int32_t value) { putLong(edit_ + payloadOffset(i) + 1 + keyLength, value); }
+
+void NodeEdit::setLiveCount(int32_t value) { putLong(edit_ + 2, value); }
+
+void NodeEdit::insertEntry(int after, int32_t left, std::string_view payload, int32_t right) {
+  int c = count();
+  size_t es = static_cast<size_t>(shape_->entrySize);
+  // From the pointer right of entry `after` to the last pointer, everything moves on.
+  size_t from = static_cast<size_t>(shape_->firstPointer) + static_cast<size_t>(after) * es;
+  size_t end = static_cast<size_t>(shape_->firstPointer) + static_cast<size_t>(c) * es + 4;
+  std::memmove(edit_ + from + es, edit_ + from, end - from);
+  putLong(edit_ + from, left);
+  std::memcpy(edit_ + from + 4, payload.data(), es - 4);
+  putLong(edit_ + from + es, right);
+  setCount(c + 1);
+}
+
+void NodeEdit::takeEntries(const NodeView& source, int from, int to) {
+  size_t es = static_cast<size_t>(shape_->entrySize);
+  size_t first = static_cast<size_t>(shape_->firstPointer);
+  size_t start = first + static_cast<size_t>(from - 1) * es;
+  size_t length = static_cast<size_t>(to - from + 1) * es + 4;
+  const char* src = source.bytes();
+  std::memmove(edit_, src, first);
+  std::memmove(edit_ + first, src + start, length);
+  std::memset(edit_ + first + length, 0, static_cast<size_t>(shape_->nodeSize) - first - length);
+  setCount(to - from + 1);
+}
+
+void NodeEdit::copyFrom(const NodeView& source) {
+  std::memmove(edit_, source.bytes(), static_cast<size_t>(shape_->nodeSize));
+}
+
+void NodeEdit::makeRoot(int32_t left, std::string_view payload, int32_t right) {
+  size_t first = static_cast<size_t>(shape_->firstPointer);
+  std::memset(edit_ + first, 0, static_cast<size_t>(shape_->nodeSize) - first);
+  setCount(0);
+  insertEntry(0, left, payload, right);
+}
+
+}  // namespace kl

@@ -1,0 +1,106 @@
+#pragma once
+// The bytes of an index file: a header, then fixed-size nodes. Key nodes hold up to 17
+// entries (child pointer, flag, key, data); duplicate nodes hold the record numbers of
+// one key shared by several records. Nodes are kept as their raw bytes so that every
+// byte the algorithms do not touch stays as it was.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+constexpr int kKeyNodeCapacity = 17;
+constexpr uint64_t kIndexHeaderArea = 99;   // node 0 starts here
+constexpr size_t kNewIndexHeaderSize = 100;  // what a new file's header is written as
+constexpr int32_t kDeletedRecord = -1;       // data of a deleted single entry
+constexpr char kSingleEntry = 0;
+constexpr char kDuplicateGroup = 1;
+constexpr char kLiveRecord = 'L';
+constexpr char kDeletedDuplicate = 'D';
+
+// The sizes that follow from the key length k.
+struct IndexGeometry {
+  int keyLength;          // k
+  int entrySize;          // e = k + 9
+  int nodeSize;           // B = 17 e + 5
+  int duplicateCapacity;  // D: (B - 10) div 9, made odd
+};
+IndexGeometry indexGeometry(int keyLength);
+uint64_t nodePosition(const IndexGeometry& g, int32_t node);
+
+struct IndexHeader {
+  int32_t lastNode = 0;
+  int32_t liveEntries = 0;
+  int32_t deletedEntries = 0;
+};
+IndexHeader parseIndexHeader(std::string_view bytes);
+std::string indexHeaderBytes(const IndexHeader& h);  // the 12 bytes at offset 0
+
+// Keys of class 'T' compare byte by byte after folding a..z to capitals; keys of class
+// 'N' compare as the DOUBLEs their first 8 bytes form (8 blanks are one such number).
+int compareKeys(std::string_view a, std::string_view b, char keyClass);
+// Class 'T': the first prefix.size() bytes of key against an already folded prefix.
+int comparePrefix(std::string_view key, std::string_view foldedPrefix);
+
+// Where things lie in a node of either kind: entries follow a count, each entry is a
+// child pointer then a payload (key nodes: flag, key, data; duplicate nodes: flag,
+// record number), and one more child pointer follows the last entry.
+struct NodeShape {
+  int firstPointer;  // offset of the pointer left of entry 1: 1, or 6 after count and live count
+  int entrySize;     // e, or 9
+  int capacity;      // 17, or D
+  int nodeSize;      // B
+  bool wideCount;    // the count is an INTEGER (duplicate nodes), not a byte
+};
+NodeShape keyNodeShape(const IndexGeometry& g);
+NodeShape duplicateNodeShape(const IndexGeometry& g);
+
+// Read access to one node's bytes. A count beyond the capacity (a damaged node) is
+// taken as the capacity, so no access leaves the node.
+class NodeView {
+ public:
+  NodeView(const char* bytes, const NodeShape& shape) : bytes_(bytes), shape_(&shape) {}
+
+  int count() const;
+  // Pointer i (0..count): left of entry i + 1; pointer count is right of the last entry.
+  int32_t child(int i) const;
+  // Entry i, 1-based.
+  char flag(int i) const { return bytes_[payloadOffset(i)]; }
+  std::string_view key(int i, int keyLength) const { return {bytes_ + payloadOffset(i) + 1, size_t(keyLength)}; }
+  // The LONG after the flag and key: a key node's data, a duplicate node's record number.
+  int32_t number(int i, int keyLength) const;
+  int32_t liveCount() const;  // duplicate nodes: the LONG at offset 2
+  std::string_view payload(int i) const { return {bytes_ + payloadOffset(i), size_t(shape_->entrySize - 4)}; }
+  const char* bytes() const { return bytes_; }
+
+ protected:
+  int payloadOffset(int i) const { return shape_->firstPointer + (i - 1) * shape_->entrySize + 4; }
+  const char* bytes_;
+  const NodeShape* shape_;
+};
+
+// Write access: the node's bytes are exactly B long.
+class NodeEdit : public NodeView {
+ public:
+  NodeEdit(char* bytes, const NodeShape& shape) : NodeView(bytes, shape), edit_(bytes) {}
+
+  void setCount(int c);
+  void setChild(int i, int32_t node);
+  void setFlag(int i, char flag) { edit_[payloadOffset(i)] = flag; }
+  void setNumber(int i, int keyLength, int32_t value);
+  void setLiveCount(int32_t value);
+  // Puts a new entry after entry `after`, with the given pointers left and right of it;
+  // the entries behind it move one place on. The node must have room.
+  void insertEntry(int after, int32_t left, std::string_view payload, int32_t right);
+  // Rewrites the node with the given entries [from, to] of source and the pointers
+  // around them, keeping the source's bytes before the first pointer (count, live count).
+  void takeEntries(const NodeView& source, int from, int to);
+  void copyFrom(const NodeView& source);
+  // A node holding one entry between two children (a split root).
+  void makeRoot(int32_t left, std::string_view payload, int32_t right);
+
+ private:
+  char* edit_;
+};
+
+}  // namespace kl

@@ -1,0 +1,201 @@
+#include "main/formula/formula_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/formula/formula_bench.h"
+
+namespace kl {
+namespace {
+
+using testing::FormulaBench;
+
+// A form with one field of each kind the cases need.
+class EvaluateTest : public ::testing::Test {
+ protected:
+  EvaluateTest() {
+    b.addField("Price", "FIXED POINT", "12.5");
+    b.addField("Unit Price", "FIXED POINT", "3");
+    b.addField("Total Price", "FIXED POINT", "100");
+    name = b.addField("Name", "TEXT", "jOHN o'neil-smith");
+    saying = b.addField("Saying", "TEXT", "He said \"hi\" twice", 30);
+    b.addField("Empty", "TEXT", "", 10);
+    b.addField("Nothing", "INTEGER", "");
+    b.addField("When", "DATE", "05/03/96");
+    b.addField("At", "TIME", "12:34:56");
+    b.addField("Qty", "INTEGER", "4");
+    b.addField("Code", "TEXT", "12", 5);
+  }
+  FormulaBench b;
+  int name = 0, saying = 0;
+};
+
+struct Case {
+  const char* formula;
+  const char* result;
+};
+
+TEST_F(EvaluateTest, OperatorsLevelsAndOperands) {
+  const Case cases[] = {
+      {"2+3*4", " 14"},
+      {"2^3^2", " 64"},
+      {"-2^2", "-4"},
+      {"2*-3", "-6"},
+      {"--3", "-3"},
+      {"10/0", " 0"},
+      {"10/BLANK", " 10"},
+      {"10/Nothing", " 10"},
+      {"10/Empty", " 10"},
+      {"10*BLANK", " 0"},
+      {"7/2", " 3.5"},
+      {".1+.2", " .3"},
+      {"2 + 2", " 4"},
+      {"1>2=0", "-1"},
+      {"(2+3)*4", " 20"},
+      {"10-(2-5)", " 13"},
+      {"2^(0-1)", " .5"},
+      // A bracket's negative result becomes a sign, which level 2 applies after powers.
+      {"2*(0-3)^2", "-18"},
+      {"3 AND 5", " 1"},
+      {"3 OR 4", " 7"},
+      {"3 XOR 1", " 2"},
+      {"0 EQV 0", "-1"},
+      {"0 IMP 5", "-1"},
+      {"1=1 AND 2=2", "-1"},
+      {"2>=2", "-1"},
+      {"2=>3", " 0"},
+      {"2<=2", "-1"},
+      {"2<>3", "-1"},
+      {"2><2", " 0"},
+      {"10%+1", " 11"},
+      {"PI", "3.14159265358979"},
+      {"5", "5"},
+      {"-5", "-5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(b.eval(c.formula), c.result) << c.formula;
+  EXPECT_TRUE(b.messages.shown.empty());
+  EXPECT_EQ(b.engine().derivationError, 0);
+}
+
+TEST_F(EvaluateTest, TextsAndComparisons) {
+  const Case cases[] = {
+      {"\"abc\"=\"ABC\"", "-1"},
+      {"\"b\">\"a\"", "-1"},
+      {"5>\"a\"", " 0"},
+      {"\"a\"<\"b\"", "-1"},
+      {"\"ab\"<\"abc\"", "-1"},
+      {"BLANK<\"a\"", "-1"},
+      {"Empty=BLANK", "-1"},
+      {"\"12\"+1", " 13"},
+      {"Code+1", " 13"},
+      {"\"abc\"+1", " 1"},
+      {"\"abc\"", "abc"},
+      {"\"BLANK\"", " "},
+      {"blank", " "},
+      {"", " "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(b.eval(c.formula), c.result) << c.formula;
+}
+
+TEST_F(EvaluateTest, FieldsAndSystemValues) {
+  b.system.state.globalNumber = 2.5;
+  const Case cases[] = {
+      {"Total Price-Price", " 87.5"},
+      {"unit price*qty", " 12"},
+      {"Price", "12.5"},
+      {"Name", "jOHN o'neil-smith"},
+      {"Saying", "He said \"hi\" twice"},
+      {"Empty", " "},
+      {"Nothing", " "},
+      {"When", "5543"},
+      {"At", "45296"},
+      {"System Date", "5543"},
+      {"SYSTEM TIME", "56730"},
+      {"Terminal Number", "1"},
+      {"Global Number*2", " 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(b.eval(c.formula), c.result) << c.formula;
+  EXPECT_EQ(b.eval("Saying", saying), "He said \"hi\" twice");
+}
+
+TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {
+  EXPECT_EQ(b.eval("1E300*1E300", 1), "0");
+  ASSERT_EQ(b.messages.shown.size(), 2u);
+  EXPECT_EQ(b.messages.shown[0].text, "The derived value of \"PRICE\" is outside the system limits.");
+  EXPECT_EQ(b.messages.shown[0].milliseconds, 2000);
+  EXPECT_TRUE(b.messages.shown[0].beepFirst);
+  EXPECT_EQ(b.messages.shown[1].text, "The field value is now zero.");
+  EXPECT_EQ(b.messages.shown[1].milliseconds, 1000);
+  EXPECT_TRUE(b.messages.shown[1].beepFirst);
+  EXPECT_EQ(b.engine().derivationError, 1);
+
+  b.messages.shown.clear();
+  EXPECT_EQ(b.eval("99999999*99999999*99"), "0");
+  EXPECT_EQ(b.eval("12345678901234567890"), "0");
+  // Below the smallest plain decimal the result counts as an overflow too.
+  EXPECT_EQ(b.eval(".1+.2-.3"), "0");
+  ASSERT_EQ(b.messages.shown.size(), 6u);
+  EXPECT_EQ(b.messages.shown[0].text, "The derived value of \"- Code Line -\" is outside the system limits.");
+  // A text field's formula returns a lone operand without the checks.
+  EXPECT_EQ(b.eval("12345678901234567890", name), "12345678901234567890");
+  // The largest plain results are not overflows.
+  EXPECT_EQ(b.eval("999999999999999+1"), " 1000000000000000");
+}
+
+TEST_F(EvaluateTest, OtherArithmeticErrorsGiveZeroSilently) {
+  EXPECT_EQ(b.eval("\"-8\"^.5"), "0");
+  EXPECT_EQ(b.eval("0^(0-1)"), "0");
+  EXPECT_TRUE(b.messages.shown.empty());
+  EXPECT_EQ(b.engine().derivationError, 1);
+}
+
+TEST_F(EvaluateTest, ControlCommands) {
+  FormulaEngine& e = b.engine();
+  EXPECT_EQ(b.eval("[BEEP]"), "");
+  EXPECT_EQ(e.outcome.beep, "Y");
+  EXPECT_EQ(e.outcome.message, "");
+  e.outcome.clear();
+
+  EXPECT_EQ(b.eval("Price*2[Too much]"), " 25");
+  EXPECT_EQ(e.outcome.message, "Too much");
+  EXPECT_EQ(e.outcome.beep, "");
+
+  b.eval("[beep Check this CURSOR name]");
+  EXPECT_EQ(e.outcome.beep, "Y");
+  EXPECT_EQ(e.outcome.message, " Check this ");
+  EXPECT_EQ(e.outcome.cursorField, name);
+  b.eval("[CURSOR nowhere]");
+  EXPECT_EQ(e.outcome.cursorField, 0);
+
+  b.eval("[RUN]");
+  EXPECT_EQ(e.outcome.run, "Y");
+  b.eval("[clearfields]");
+  EXPECT_EQ(e.outcome.clearFields, 1);
+  // Capitalising cuts at quotes and brackets alike, so a quote inside a command is
+  // capitalised.
+  b.eval("[DISABLE \"Save\" now]");
+  EXPECT_EQ(e.outcome.disableText, "SAVE");
+  b.eval("[DELAY 500]");
+  EXPECT_EQ(e.outcome.delay, 500);
+  EXPECT_TRUE(b.messages.shown.empty());
+
+  for (const char* bad : {"[DELAY 0]", "[DELAY 40000]"}) {
+    b.messages.shown.clear();
+    b.eval(bad);
+    EXPECT_EQ(e.outcome.delay, 1000) << bad;
+    ASSERT_EQ(b.messages.shown.size(), 1u);
+    EXPECT_EQ(b.messages.shown[0].text, "The delay time in \"- Code Line -\" is outside system limits OK!");
+  }
+  // Brackets inside a message are part of the text.
+  b.eval("[Total (net)]");
+  EXPECT_EQ(e.outcome.message, "Total (net)");
+}
+
+TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
+  // The rest is evaluated as it stands: "(2" and "3)" are text operands.
+  EXPECT_EQ(b.eval("(2+3"), " 3");
+  EXPECT_EQ(b.eval("2+3)"), " 2");
+  EXPECT_EQ(b.eval("((2)"), std::string("(\0\0" "2", 4));
+}
+
+}  // namespace
+}  // namespace kl

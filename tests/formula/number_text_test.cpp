@@ -1,0 +1,79 @@
+#include "main/formula/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kl {
+namespace {
+
+TEST(NumberTextTest, WritesSixteenSignificantDigitsWithLeadingBlank) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, " 0"},
+      {14, " 14"},
+      {-6, "-6"},
+      {0.5, " .5"},
+      {-0.25, "-.25"},
+      {17.5, " 17.5"},
+      {0.1 + 0.2, " .3"},
+      {1.0 / 3, " .3333333333333333"},
+      {1e15, " 1000000000000000"},
+      {1234567890123456.0, " 1234567890123456"},
+      {1e16, " 1D+16"},
+      {-1.5e20, "-1.5D+20"},
+      {0.0001, " .0001"},
+      {1e-16, " .0000000000000001"},
+      {1.5e-16, " 1.5D-16"},
+      {1e300 * 10, " 1D+301"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberTextTest, PlainDecimalCutsToFifteenCharacters) {
+  EXPECT_EQ(plainDecimal(1.5e20), "150000000000000");
+  EXPECT_TRUE(plainDecimalLosesMagnitude(1.5e20));
+  EXPECT_EQ(plainDecimal(1.5e-16), ".00000000000000");
+  EXPECT_FALSE(plainDecimalLosesMagnitude(1.5e-16));
+  EXPECT_EQ(plainDecimal(-1.5e-10), "-.00000000015");
+  EXPECT_EQ(plainDecimal(-1.2345678901234e-10), "-.0000000001234");
+  EXPECT_EQ(plainDecimal(1.4142135623730951), "1.4142135623730");
+  EXPECT_EQ(plainDecimal(-42), "-42");
+  // The point beyond position 14: the 15 characters ending at the point remain.
+  EXPECT_EQ(plainDecimal(316227766016837.9), "16227766016837.");
+  EXPECT_TRUE(plainDecimalLosesMagnitude(316227766016837.9));
+  EXPECT_FALSE(plainDecimalLosesMagnitude(12345678901234.56));
+}
+
+TEST(NumberTextTest, FormulaNumberTextHasNoBlankAndNoExponent) {
+  EXPECT_EQ(formulaNumberText(12.5), "12.5");
+  EXPECT_EQ(formulaNumberText(-3), "-3");
+  EXPECT_EQ(formulaNumberText(2e-20), ".00000000000000");
+}
+
+TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12", 12},      {" 14", 14},        {"-.5", -0.5},    {"1 2", 12},     {"12abc", 12},
+      {"abc", 0},      {"", 0},            {"-", 0},         {".", 0},        {"1E3", 1000},
+      {"2.5d-1", 0.25}, {"1E", 1},         {"+7", 7},        {"3-4", 3},      {"1.2.3", 1.2},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
+  EXPECT_TRUE(std::isinf(numericValue("1E400")));
+}
+
+TEST(NumberTextTest, RoundsHalvesToEven) {
+  EXPECT_EQ(roundHalfEven(2.5), 2);
+  EXPECT_EQ(roundHalfEven(3.5), 4);
+  EXPECT_EQ(roundHalfEven(-2.5), -2);
+  EXPECT_EQ(roundHalfEven(2.6), 3);
+}
+
+}  // namespace
+}  // namespace kl
