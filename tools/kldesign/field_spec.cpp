@@ -240,7 +240,7 @@ ComposedField composeField(const SourceFile& file, const FieldSpec& s, const Fie
   int decimals = s.decimals.value_or(s.type == FieldType::FixedPoint ? 2 : -1);
   r.decimals = decimals < 0 ? "" : std::to_string(decimals);
 
-  std::string defaultMask = s.type == FieldType::Date ? "??/??/??" : s.type == FieldType::Time ? "??:??:??" : "";
+  std::string defaultMask = s.type == FieldType::Date ? kDateMask : s.type == FieldType::Time ? kTimeMask : "";
   if (s.mask && defaultMask.empty() && s.type != FieldType::FormattedText) {
     file.fail(line, what + ": only FORMATTED TEXT, DATE and TIME fields have a mask");
   }

@@ -14,6 +14,9 @@ const char* typeName(FieldType type);  // "TEXT", "TEXT BLOCK", ...
 bool isNumberClass(FieldType type);    // stored as an 8-byte DOUBLE
 
 inline constexpr int kNumberLength = 8;
+// The input masks of DATE and TIME fields: "?" marks a position the user types.
+inline constexpr const char* kDateMask = "?\?/?\?/??";
+inline constexpr const char* kTimeMask = "??:??:??";
 inline constexpr const char* kBlankNumber = "        ";
 
 }  // namespace kl::design

@@ -75,7 +75,7 @@ std::string recordRow(const std::vector<FieldDefRecord>& fields, const std::vect
     line += (f ? " | " : "") + cell;
   }
   if (line.empty()) line = "\"\"";  // a row of one blank value is not a blank line
-  return std::string(deleted ? std::string(kDeletedRowMark) + " " : "") + line;
+  return trimRight(std::string(deleted ? std::string(kDeletedRowMark) + " " : "") + line);
 }
 
 }  // namespace kl::design

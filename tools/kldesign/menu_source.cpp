@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/shell/menu_records.h"
 #include "platform/bytes.h"
 #include "tools/kldesign/form_source.h"
 #include "tools/kldesign/record_cells.h"
@@ -47,12 +48,15 @@ const std::vector<int>& menuFieldLengths() {
 }
 
 const std::vector<std::string>& menuActionNames() {
+  using namespace action;
   static const std::vector<std::string> names = {
-      "User Menu",          "System Menus",        "Data Entry",       "Data Browse",
-      "Run Procedure",      "Last Output",         "Pack",             "Auto Pack",
-      "Run External Program", "List File Names",   "Rebuild Directories", "Change Directories",
-      "Configure Terminal", "Backup Data",         "Restore Data",     "Clear Access Locks",
-      "Lock Directory",     "Import",              "Alter VAT Rates",  "Exit to DOS"};
+      std::string(UserMenu),           std::string(SystemMenus),        std::string(DataEntry),
+      std::string(DataBrowse),         std::string(RunProcedure),       std::string(LastOutput),
+      std::string(Pack),               std::string(AutoPack),           std::string(RunExternalProgram),
+      std::string(ListFileNames),      std::string(RebuildDirectories), std::string(ChangeDirectories),
+      std::string(ConfigureTerminal),  std::string(BackupData),         std::string(RestoreData),
+      std::string(ClearAccessLocks),   std::string(LockDirectory),      std::string(Import),
+      std::string(AlterVatRates),      std::string(ExitToDos)};
   return names;
 }
 
@@ -65,6 +69,7 @@ std::vector<Menu> parseMenuSource(const SourceFile& file) {
     bool deleted = startsWithKeyword(t, "deleted menu");
     if (deleted || startsWithKeyword(t, "menu")) {
       Menu m;
+      m.sourceName = file.name();
       m.line = l.number;
       m.deleted = deleted;
       m.name = checkedText(file, l.number, afterKeyword(t, deleted ? "deleted menu" : "menu"), 20, "a menu name");
@@ -86,7 +91,7 @@ std::vector<Menu> parseMenuSource(const SourceFile& file) {
       m.option = canonical(file, l.number, afterKeyword(t, "option"), {kRunOnReturn, ""}, "menu option");
     } else if (startsWithKeyword(t, "skip") || startsWithKeyword(t, "item")) {
       if (slot >= 9) file.fail(l.number, "a menu has nine items at most");
-      MenuItem& item = m.items[slot++];
+      MenuEntry& item = m.items[slot++];
       item.line = l.number;
       if (startsWithKeyword(t, "skip")) continue;
       std::vector<std::string> cells = splitCells(afterKeyword(t, "item"));
@@ -107,7 +112,7 @@ std::vector<Menu> parseMenuSource(const SourceFile& file) {
 
 std::vector<std::string> menuFieldValues(const Menu& m) {
   std::vector<std::string> v = {m.name, m.style, m.title, m.option, m.password};
-  for (const MenuItem& i : m.items) v.insert(v.end(), {i.text, i.action, i.argument});
+  for (const MenuEntry& i : m.items) v.insert(v.end(), {i.text, i.action, i.argument});
   return v;
 }
 
@@ -137,11 +142,11 @@ std::string menuSourceText(const std::vector<Menu>& menus) {
     if (!m.password.empty()) out += "  password " + m.password + "\n";
     int used = 0;
     for (int i = 0; i < 9; ++i) {
-      const MenuItem& it = m.items[i];
+      const MenuEntry& it = m.items[i];
       if (!it.text.empty() || !it.action.empty() || !it.argument.empty()) used = i + 1;
     }
     for (int i = 0; i < used; ++i) {
-      const MenuItem& it = m.items[i];
+      const MenuEntry& it = m.items[i];
       if (it.text.empty() && it.action.empty() && it.argument.empty()) {
         out += "  skip\n";
         continue;
@@ -177,6 +182,7 @@ std::vector<Relationship> parseRelationSource(const SourceFile& file) {
     bool deleted = startsWithKeyword(t, "deleted relationship");
     if (deleted || startsWithKeyword(t, "relationship")) {
       Relationship r;
+      r.sourceName = file.name();
       r.line = l.number;
       r.deleted = deleted;
       r.name = checkedText(file, l.number, afterKeyword(t, deleted ? "deleted relationship" : "relationship"), 20,

@@ -8,16 +8,17 @@
 
 namespace kl::design {
 
-struct MenuItem {
+struct MenuEntry {
   std::string text, action, argument;
   int line = 0;
 };
 
 struct Menu {
+  std::string sourceName;
   int line = 0;
   bool deleted = false;
   std::string name, style, title, option, password;
-  std::array<MenuItem, 9> items;
+  std::array<MenuEntry, 9> items;
 };
 
 std::vector<Menu> parseMenuSource(const SourceFile& file);
@@ -29,6 +30,7 @@ const std::vector<std::string>& menuActionNames();
 std::string menuSourceText(const std::vector<Menu>& menus);
 
 struct Relationship {
+  std::string sourceName;
   int line = 0;
   bool deleted = false;
   std::string name, owner, ownerKey, secondary, secondaryKey;

@@ -112,6 +112,15 @@ std::string lowerCase(std::string_view text) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
 
+std::string utf8Text(std::string_view codePageText) {
+  std::string out;
+  for (char c : codePageText) {
+    if (c == '\n') out += c;
+    else appendUtf8(out, unicodeOf(static_cast<uint8_t>(c)));
+  }
+  return out;
+}
+
 std::string quoted(std::string_view codePageText) { return "\"" + toUtf8(codePageText) + "\""; }
 
 int parseWholeNumber(const SourceFile& file, int line, std::string_view text, std::string_view what, int low,

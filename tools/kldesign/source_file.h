@@ -48,6 +48,9 @@ std::string afterKeyword(std::string_view text, std::string_view keyword);
 bool isCommentOrBlank(std::string_view text);
 std::string lowerCase(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// Code page 437 text of several lines as UTF-8, its line feeds kept (every other byte as
+// the character it shows).
+std::string utf8Text(std::string_view codePageText);
 // Code page 437 text for display in messages (UTF-8, in double quotes).
 std::string quoted(std::string_view codePageText);
 

@@ -54,7 +54,7 @@ std::vector<std::string> fieldWords(const DefinitionFile& d, size_t i, bool plac
       digits.find_first_not_of("0123456789") == std::string::npos) {
     a.push_back("decimals " + std::to_string(std::stoi(digits)));
   }
-  std::string defaultMask = t == FieldType::Date ? "??/??/??" : t == FieldType::Time ? "??:??:??" : "";
+  std::string defaultMask = t == FieldType::Date ? kDateMask : t == FieldType::Time ? kTimeMask : "";
   bool masked = t == FieldType::FormattedText || t == FieldType::Date || t == FieldType::Time;
   if (masked && trimRight(r.editMask) != defaultMask) a.push_back("mask " + trimRight(r.editMask));
   if (t == FieldType::Choice) a.push_back("choices " + trim(r.choiceFile));
@@ -95,7 +95,7 @@ ComposedField composeFromLines(const std::string& name, const std::vector<std::s
                                int number) {
   std::string text = "field " + name + "\n";
   for (const std::string& l : lines) text += "  " + l + "\n";
-  SourceFile file = SourceFile::fromText("field", toUtf8(text));
+  SourceFile file = SourceFile::fromText("field", utf8Text(text));
   FieldSpec spec;
   spec.line = 1;
   spec.name = name;
@@ -167,7 +167,7 @@ std::string buildChoices(const std::string& utf8) {
 std::string rebuildNote(const std::string& sourceText, const std::string& expected,
                         std::string (*build)(const std::string& utf8)) {
   try {
-    std::string rebuilt = build(toUtf8(sourceText));
+    std::string rebuilt = build(utf8Text(sourceText));
     if (rebuilt == expected) return "";
     size_t at = 0;
     while (at < rebuilt.size() && at < expected.size() && rebuilt[at] == expected[at]) ++at;
@@ -289,7 +289,9 @@ std::string procedureSourceText(const ProcedureFile& p, const std::string& base)
   std::vector<bool> placed(p.placements.size(), false);
   std::set<std::string> usedLabels;
   for (size_t g = 0; g < groups.size(); ++g) {
-    for (const std::string& candidate : {trimRight(groups[g].first->name), "P" + std::to_string(g + 1)}) {
+    std::string name = trimRight(groups[g].first->name);
+    std::string shortName = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+    for (const std::string& candidate : {name, shortName, "P" + std::to_string(g + 1)}) {
       if (usedLabels.count(candidate)) continue;
       std::vector<std::string> trial = occupied;
       std::vector<PlaceholderStack> fitted;
