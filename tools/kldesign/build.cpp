@@ -117,10 +117,11 @@ void Stage::writeForm(FormSource& form, BuildReport& report) {
     std::optional<StoredDefinition> old;
     if (target_.exists(form.definitionFile)) old = readDefinitionBytes(target_.readWholeFile(form.definitionFile));
     if (size > 0 && (!old || !sameLayout(old->definition, d))) {
+      int oldLength = old ? old->definition.recordLength : 0;
+      std::string held = oldLength > 0 ? std::to_string(size / oldLength) + " records" : "data";
       throw SourceError(form.sourceName, form.headerLine,
-                        "the record layout of this form has changed and the target directory holds " +
-                            std::to_string(d.recordLength > 0 ? size / d.recordLength : 0) + " records of " +
-                            dataFile + "; give the records in the source, or remove " + dataFile);
+                        "the record layout of this form has changed and the target directory holds " + held +
+                            " of " + dataFile + "; give the records in the source, or remove " + dataFile);
     }
     keep = true;
     if (old && !form.sequenceGiven) form.sequence = old->sequence;

@@ -28,6 +28,11 @@ std::string dumpPrinterFile(FileSystem& files, const std::string& name);
 // A text file as its lines, anything else as hexadecimal bytes.
 std::string dumpOtherFile(FileSystem& files, const std::string& name);
 
+// A source folder for everything the directory lists (forms with their records,
+// procedures with their input forms, choice lists, menus, relationships, the system
+// forms); returns the number of files written.
+int writeSourceFolder(FileSystem& files, const std::string& outFolder);
+
 // The definition file of a form's base name: <base>.DEF, or KL.MEN / KL.REL for the
 // system forms MENUS and RELATION.
 std::string definitionFileOf(const std::string& base);

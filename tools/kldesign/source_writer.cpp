@@ -352,7 +352,12 @@ std::string procedureSourceText(const ProcedureFile& p, const std::string& base)
     }
     for (size_t m : g.members) {
       const PlacementRecord& r = p.placements[m];
+      // Not drawn: its own label keeps the placeholders of its name for the others.
+      std::string label = "AT" + std::to_string(m + 1);
+      while (usedLabels.count(label)) label += "X";
+      usedLabels.insert(label);
       out += "\nplacement " + name + "\n";
+      out += "  label " + label + "\n";
       out += "  at " + std::to_string(r.line) + " " + std::to_string(r.column) + " " + std::to_string(r.displayWidth) +
              (r.height != 1 ? " " + std::to_string(r.height) : "") + "\n";
       for (const std::string& l : attributes(r)) out += "  " + l + "\n";

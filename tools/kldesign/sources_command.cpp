@@ -41,41 +41,47 @@ std::string baseOf(const std::string& name) { return name.substr(0, name.find('.
 
 }  // namespace
 
+int writeSourceFolder(FileSystem& files, const std::string& out) {
+  std::filesystem::create_directories(out);
+  SourceFolder folder(out);
+  for (const char* system : {kMenusDefinition, kRelationDefinition}) {
+    if (files.exists(system)) {
+      folder.write(system == std::string(kMenusDefinition) ? kMenusBase : kRelationBase, ".form",
+                   dumpDefinition(files, system));
+    }
+  }
+  for (const FormDirectoryEntry& e : readFormDirectory(files)) {
+    std::string def = upperCase(e.fileName) + ".DEF";
+    std::string dat = upperCase(e.fileName) + ".DAT";
+    if (!files.exists(def)) continue;
+    std::string text = dumpDefinition(files, def);
+    if (files.exists(dat)) text += "\n" + dumpRecords(files, dat);
+    folder.write(e.fileName, ".form", text);
+  }
+  for (const ProcedureDirectoryEntry& e : readProcedureDirectory(files)) {
+    std::string base = upperCase(e.fileName);
+    if (!files.exists(base + ".PRO")) continue;
+    folder.write(base, ".proc", dumpProcedure(files, base + ".PRO"));
+    if (files.exists(base + ".DEF")) folder.write(base, ".form", dumpDefinition(files, base + ".DEF"));
+  }
+  for (const ChoiceDirectoryEntry& e : readChoiceDirectory(files)) {
+    std::string name = upperCase(e.fileName);
+    if (files.exists(name)) folder.write(baseOf(name), ".choice", dumpChoiceList(files, name));
+  }
+  if (files.fileSize("MENUS.DAT").value_or(0) > 0) folder.write("menus", ".menu", dumpMenus(files));
+  if (files.fileSize("RELATION.DAT").value_or(0) > 0) folder.write("relations", ".rel", dumpRelationships(files));
+  return folder.written();
+}
+
 int sourcesCommand(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: kldesign sources DIR OUT\n");
     return 2;
   }
   try {
-    std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out);
     PosixFileSystem files(std::filesystem::absolute(argv[1]).lexically_normal().string());
-    SourceFolder folder(out);
-    for (const char* system : {kMenusDefinition, kRelationDefinition}) {
-      if (files.exists(system)) folder.write(system == kMenusDefinition ? kMenusBase : kRelationBase, ".form",
-                                             dumpDefinition(files, system));
-    }
-    for (const FormDirectoryEntry& e : readFormDirectory(files)) {
-      std::string def = upperCase(e.fileName) + ".DEF";
-      std::string dat = upperCase(e.fileName) + ".DAT";
-      if (!files.exists(def)) continue;
-      std::string text = dumpDefinition(files, def);
-      if (files.exists(dat)) text += "\n" + dumpRecords(files, dat);
-      folder.write(e.fileName, ".form", text);
-    }
-    for (const ProcedureDirectoryEntry& e : readProcedureDirectory(files)) {
-      std::string base = upperCase(e.fileName);
-      if (!files.exists(base + ".PRO")) continue;
-      folder.write(base, ".proc", dumpProcedure(files, base + ".PRO"));
-      if (files.exists(base + ".DEF")) folder.write(base, ".form", dumpDefinition(files, base + ".DEF"));
-    }
-    for (const ChoiceDirectoryEntry& e : readChoiceDirectory(files)) {
-      std::string name = upperCase(e.fileName);
-      if (files.exists(name)) folder.write(baseOf(name), ".choice", dumpChoiceList(files, name));
-    }
-    if (files.fileSize("MENUS.DAT").value_or(0) > 0) folder.write("menus", ".menu", dumpMenus(files));
-    if (files.fileSize("RELATION.DAT").value_or(0) > 0) folder.write("relations", ".rel", dumpRelationships(files));
-    std::printf("kldesign: %d source files written to %s\n", folder.written(), argv[2]);
+    int written = writeSourceFolder(files, argv[2]);
+    std::printf("kldesign: %d source files written to %s\n", written, argv[2]);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kldesign: %s\n", e.what());
