@@ -45,12 +45,7 @@ struct SystemState {
 
   std::string messageFileName = "KL.MSG";
   std::vector<std::string> startupTexts;  // the 14 lines of the start-up block
-  // Character sets of the formula engine and the spelling checker's first ignore list,
-  // taken from the start-up texts.
-  std::string quoteCharacters;  // line 3 and the double quote
-  std::string delimiterSet1;    // line 4 and the bytes 1..8
-  std::string delimiterSet2;    // line 5 and the bytes 0..8 (the word delimiters)
-  std::string ignoreList;       // line 1: ":" and entries each followed by ":"
+  std::string ignoreList;  // the spelling checker's, from line 1 of the start-up texts
   std::vector<std::string> messages;  // the block loaded for the subsystem being called
   std::vector<std::string> functionNames;
   double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it

@@ -4,8 +4,12 @@ namespace kl {
 
 namespace {
 
+// The lines as the shipped message file has them, for a program that read none.
+constexpr const char* kStandardLines[] = {"", "+-*/^=<>", " +-*/^=<>(),\"[]%"};
+
 std::string line(const std::vector<std::string>& texts, size_t number) {
-  return number <= texts.size() ? texts[number - 1] : std::string();
+  if (texts.size() < 5) return kStandardLines[number - 3];
+  return texts[number - 1];
 }
 
 void addMissing(std::string& set, std::string_view required) {

@@ -19,7 +19,8 @@ struct FormulaCharacterSets {
 
 // Line 3 + the double quote, line 4 + the bytes 1 to 8, line 5 + the bytes 0 to 8.
 // Members the language cannot work without are added when the lines lack them, so a
-// damaged message file cannot make formulas unreadable.
+// damaged message file cannot make formulas unreadable; without start-up texts the
+// lines of the shipped message file are used.
 FormulaCharacterSets formulaCharacterSets(const std::vector<std::string>& startupTexts);
 
 }  // namespace kl

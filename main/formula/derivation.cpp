@@ -8,6 +8,7 @@
 #include "main/formula/internal_form.h"
 #include "main/formula/number_text.h"
 #include "main/storage/field_table.h"
+#include "main/storage/field_values.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -83,9 +84,9 @@ void Derivation::store(int field, const std::string& result) {
   const FieldDescriptor& descriptor = engine_.fields()[field];
   std::string& value = values[static_cast<size_t>(field) - 1];
   if (descriptor.keyClass == 'N') {
-    value = result == " " ? std::string(8, ' ') : doubleBytes(numericValue(result));
+    value = result == " " ? std::string(kNumberLength, ' ') : numberValue(numericValue(result));
   } else {
-    value = padText(trimLeft(result), descriptor.length > 0 ? static_cast<size_t>(descriptor.length) : 0);
+    value = textValue(trimLeft(result), descriptor);
   }
 }
 
@@ -93,9 +94,7 @@ void Derivation::clearOtherFields(int owner) {
   const FieldTable& fields = engine_.fields();
   std::vector<std::string>& values = engine_.storedValues();
   for (int f = 1; f <= fields.fieldCount() && static_cast<size_t>(f) <= values.size(); ++f) {
-    if (f == owner) continue;
-    size_t length = fields[f].keyClass == 'N' ? 8 : static_cast<size_t>(std::max<int16_t>(fields[f].length, 0));
-    values[static_cast<size_t>(f) - 1] = std::string(length, ' ');
+    if (f != owner) values[static_cast<size_t>(f) - 1] = blankValue(fields[f]);
   }
   engine_.lookups.clear();
 }
@@ -118,6 +117,7 @@ Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vecto
   if (clears && !clearFieldsDone_) {
     clearFieldsDone_ = true;
     clearOtherFields(owner);
+    if (hooks.fieldsCleared) hooks.fieldsCleared(owner);
     changed = {owner};
     return Step::EndPass;
   }

@@ -32,6 +32,8 @@ void addRead(DerivedFormula& formula, int field);
 // What the screens do around the passes; every hook may be left empty.
 struct DerivationHooks {
   std::function<void(const std::vector<int>& changed)> refreshLookups;
+  // After CLEARFIELDS emptied the stored values of every field but this one.
+  std::function<void(int keptField)> fieldsCleared;
   std::function<void()> redrawPage;
   // The 26th pass: shows the box and waits for a key (a default on screen when empty).
   std::function<void()> unresolved;

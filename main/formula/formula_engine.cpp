@@ -6,6 +6,7 @@
 #include "main/formula/internal_form.h"
 #include "main/formula/number_text.h"
 #include "main/storage/field_table.h"
+#include "main/storage/field_values.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -62,11 +63,16 @@ std::string FormulaEngine::fieldLiteral(int number) const {
   }
   if (number < 1 || number > fields_.size() || static_cast<size_t>(number) > values_.size()) return "BLANK";
   const std::string& stored = values_[static_cast<size_t>(number) - 1];
+  if (fields_[number].keyClass == 'N') {
+    std::optional<double> value = storedNumber(stored);
+    return value ? formulaNumberText(*value) : "BLANK";
+  }
   std::string value = trimRight(stored);
   if (value.empty()) return "BLANK";
-  if (fields_[number].keyClass == 'N') return formulaNumberText(getDouble(stored, 0));
-  for (size_t i = 1; i + 1 < value.size(); ++i)
-    if (value[i] == '"') value[i] = kInnerQuote;
+  // Every quote of the value, its first and last character included, so that a value
+  // that begins or ends with a quote cannot unbalance the quotes of the formula.
+  for (char& c : value)
+    if (c == '"') c = kInnerQuote;
   return '"' + value + '"';
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "main/formula/number_text.h"
+#include "main/storage/field_values.h"
+#include "main/storage/floating_display.h"
 
 namespace kl {
 
@@ -35,21 +37,6 @@ void replaceAll(std::string& text, char from, char to) {
 
 void swapSeparators(std::string& text) {
   for (char& c : text) c = c == ',' ? '.' : c == '.' ? ',' : c;
-}
-
-// Adds one unit of the last digit of a digit string (the magnitude grows).
-std::string incrementDigits(std::string digits) {
-  for (size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] < '0' || digits[i] > '9') continue;
-    if (digits[i] != '9') {
-      ++digits[i];
-      return digits;
-    }
-    digits[i] = '0';
-  }
-  size_t first = digits.find_first_of("0123456789");
-  digits.insert(first == std::string::npos ? digits.size() : first, "1");
-  return digits;
 }
 
 }  // namespace
@@ -99,32 +86,7 @@ std::string formatFixed(std::optional<double> value, int decimals, int width, in
 }
 
 std::string formatFloat(std::optional<double> value, int width, int numberFormat) {
-  size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-  if (!value) return std::string(w, ' ');
-  std::string text = formulaNumberText(*value);
-  char roundingDigit = '0';
-  if (text.size() > w) {
-    size_t point = text.find('.');
-    if (point == std::string::npos) {
-      text = text.substr(text.size() - (w > 0 ? w - 1 : 0)) + ".";
-    } else if (point + 1 > w) {
-      text = text.substr(point + 1 - w, w);  // the characters ending at the point
-    } else {
-      roundingDigit = text[w];
-      text.resize(w);
-    }
-  }
-  text.resize(std::max(text.size(), w), ' ');
-  if (roundingDigit > '4' && roundingDigit <= '9' && text.back() != '.') {
-    size_t point = text.find('.');
-    size_t fromRight = point == std::string::npos ? 0 : text.size() - point;
-    std::string digits = point == std::string::npos ? text : text.erase(point, 1);
-    digits = incrementDigits(digits);
-    if (point != std::string::npos) digits.insert(digits.size() - fromRight + 1, ".");
-    text = digits;
-  }
-  if (numberFormat == 2) replaceAll(text, '.', ',');
-  return text;
+  return floatingDisplay(value ? numberValue(*value) : std::string(kNumberLength, ' '), width, numberFormat);
 }
 
 std::string normaliseNumber(std::string_view text, int numberFormat) {

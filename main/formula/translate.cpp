@@ -84,10 +84,10 @@ class Translator {
   enum class Bounds { None, Before, Both };
 
   void replace(std::string_view from, std::string_view to, Bounds bounds) {
-    if (from.empty()) return;
+    size_t at = from.empty() ? std::string::npos : text_.find(from);
+    if (at == std::string::npos) return;
     std::vector<bool> outside = outsideMap(text_);
-    size_t at = 0;
-    while ((at = text_.find(from, at)) != std::string::npos) {
+    for (; at != std::string::npos; at = text_.find(from, at)) {
       bool fits = outside[at] && (bounds == Bounds::None || at == 0 || delimiterAt(at - 1)) &&
                   (bounds != Bounds::Both || delimiterAt(at + from.size()));
       if (!fits) {

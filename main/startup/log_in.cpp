@@ -10,8 +10,8 @@
 #include "main/shell/menu_definitions.h"
 #include "main/shell/working_menus.h"
 #include "main/startup/farewell.h"
-#include "main/startup/password_field.h"
 #include "main/startup/reset_block.h"
+#include "main/text/text_editors.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -28,20 +28,11 @@ bool isBlank(std::string_view text) { return trim(text).empty(); }
 // Line k (1-based) of the start-up texts.
 const std::string& startupText(const SystemState& state, int k) { return state.startupTexts[static_cast<size_t>(k - 1)]; }
 
-std::string bytesFrom(int first, int last) {
-  std::string s;
-  for (int c = first; c <= last; ++c) s += static_cast<char>(c);
-  return s;
-}
-
 void readStartupTexts(SystemState& state) {
   state.startupTexts = readMessageBlock(state.files, state.messageFileName, kStartupBlock, kStartupTextLines);
   state.ignoreList = startupText(state, 1);
   std::string messageFile = trim(startupText(state, 2));
   if (!messageFile.empty()) state.messageFileName = messageFile;
-  state.quoteCharacters = startupText(state, 3) + '"';
-  state.delimiterSet1 = startupText(state, 4) + bytesFrom(1, 8);
-  state.delimiterSet2 = startupText(state, 5) + bytesFrom(0, 8);
 }
 
 // The launcher's hand-over: a flag, then the password of its P= option.
@@ -95,8 +86,10 @@ void showPromptBox(SystemState& state) {
 std::optional<std::string> promptForPassword(SystemState& state) {
   for (;;) {
     state.console.writeAt(13, 20, std::string(40, ' '), state.colours.firstWindow);
-    std::string entry = editPasswordField(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
-                                          startupText(state, 12));
+    bool clearOnFirstKey = false;
+    std::string entry = editLine(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
+                                 clearOnFirstKey, startupText(state, 12));
+    state.console.setCursor(false);
     if (state.lastKey == key::Esc) return std::nullopt;
     if (!isBlank(entry)) return passwordField(entry);
     state.console.beep();

@@ -2,9 +2,9 @@
 
 #include "main/console/colours.h"
 #include "main/console/system_state.h"
+#include "main/formula/function_names.h"
 #include "main/shell/menu_records.h"
 #include "main/shell/working_menus.h"
-#include "main/startup/function_names.h"
 #include "main/startup/log_in.h"
 #include "main/startup/system_files.h"
 
@@ -35,7 +35,7 @@ bool prepare(SystemState& state, bool restart) {
   if (!identifyUser(state, restart)) return false;
   loadColours(state, 2);
   loadTopMenu(state);
-  state.functionNames = formulaFunctionNames();
+  loadFunctionNames(state);
   return true;
 }
 

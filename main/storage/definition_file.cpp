@@ -1,6 +1,5 @@
 #include "main/storage/definition_file.h"
 
-#include <algorithm>
 
 #include "main/storage/fixed_text.h"
 #include "platform/bytes.h"
@@ -54,18 +53,18 @@ DefinitionFile readDefinitionFile(File& file) {
   d.hasStatusLine = d.layoutMarker == kLayoutMarkerWithStatusLine;
   if (d.hasStatusLine) d.statusLine = readLine(file);
 
+  // A count larger than the file can hold is damage: only the records that begin inside
+  // the file become fields (the last one possibly cut short and read as blanks).
   int n = readCount(file);
-  // The records come in one read; a damaged count cannot ask for more than the file has.
   uint64_t start = file.position();
-  uint64_t wanted = uint64_t(n) * FieldDefRecord::kSize;
   uint64_t left = file.size() > start ? file.size() - start : 0;
-  std::string records = file.readAt(start, static_cast<size_t>(std::min(left, wanted)));
-  file.seek(start + wanted);
+  uint64_t present = (left + FieldDefRecord::kSize - 1) / FieldDefRecord::kSize;
+  if (uint64_t(n) > present) n = static_cast<int>(present);
+  std::string records = file.readAt(start, size_t(n) * FieldDefRecord::kSize);
+  file.seek(start + uint64_t(n) * FieldDefRecord::kSize);
   d.fields.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    size_t at = static_cast<size_t>(i) * FieldDefRecord::kSize;
-    d.fields.push_back(FieldDefRecord::fromBytes(at < records.size() ? std::string_view(records).substr(at) : ""));
-  }
+  for (int i = 0; i < n; ++i)
+    d.fields.push_back(FieldDefRecord::fromBytes(std::string_view(records).substr(size_t(i) * FieldDefRecord::kSize)));
 
   for (auto& block : d.lineBlocks) {
     block.reserve(static_cast<size_t>(n));

@@ -70,10 +70,11 @@ struct DefinitionFile {
   std::string options;  // 4: options A, B, C, D
 };
 
-// Reads a definition from byte 0. Counts are trusted, but a file shorter than they
-// describe never reads out of bounds: what is missing reads as empty lines, blanks and
-// zeros, and a negative count is taken as 0. The sequence counter is not read here
-// (it lives at the end of the file, see sequence_counter.h).
+// Reads a definition from byte 0. Counts are trusted as far as the file goes: a file
+// shorter than they describe never reads out of bounds, what is missing reads as empty
+// lines, blanks and zeros, a field count is cut to the records that begin inside the
+// file, and a negative count is taken as 0. The sequence counter is not read here (it
+// lives at the end of the file, see sequence_counter.h).
 DefinitionFile readDefinitionFile(File& file);
 
 }  // namespace kl

@@ -48,7 +48,7 @@ int32_t Walk::arrive(Level& l, const NodeView& v, int i, bool forward) {
   int k = f_.keyLength();
   if (l.duplicate) {
     int32_t r = v.number(i, 0);
-    return v.flag(i) == kLiveRecord && r > 0 ? r : 0;
+    return v.flag(i) == kLiveDuplicate && r > 0 ? r : 0;
   }
   int32_t data = v.number(i, k);
   if (v.flag(i) == kDuplicateGroup) {

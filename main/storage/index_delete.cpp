@@ -48,17 +48,17 @@ bool removeKey(IndexFile& f, std::string_view key, int32_t record, char keyClass
     // Only this record's entry may go: another record's key, or one already deleted,
     // means the index does not match the data.
     if (data != record) return false;
-    f.editKeyNode(entry.node).setNumber(entry.index, k, kDeletedRecord);
+    f.editKeyNode(entry.node).setNumber(entry.index, k, kDeletedEntry);
   } else {
     if (data <= 0) throw IndexDamaged{};  // node 0 is never a group's root
     Place dup = findInDuplicateTree(f, data, record);
-    if (dup.node < 0 || f.duplicateNode(dup.node).flag(dup.index) != kLiveRecord) return false;
+    if (dup.node < 0 || f.duplicateNode(dup.node).flag(dup.index) != kLiveDuplicate) return false;
     int32_t live = f.duplicateNode(data).liveCount() - 1;
     if (live <= 0) {
       // The group's nodes stay in the file, unused.
       NodeEdit single = f.editKeyNode(entry.node);
       single.setFlag(entry.index, kSingleEntry);
-      single.setNumber(entry.index, k, kDeletedRecord);
+      single.setNumber(entry.index, k, kDeletedEntry);
     } else {
       f.editDuplicateNode(data).setLiveCount(live);
       f.editDuplicateNode(dup.node).setFlag(dup.index, kDeletedDuplicate);

@@ -12,10 +12,10 @@ namespace kl {
 constexpr int kKeyNodeCapacity = 17;
 constexpr uint64_t kIndexHeaderArea = 99;   // node 0 starts here
 constexpr size_t kNewIndexHeaderSize = 100;  // what a new file's header is written as
-constexpr int32_t kDeletedRecord = -1;       // data of a deleted single entry
+constexpr int32_t kDeletedEntry = -1;        // data of a deleted single entry
 constexpr char kSingleEntry = 0;
 constexpr char kDuplicateGroup = 1;
-constexpr char kLiveRecord = 'L';
+constexpr char kLiveDuplicate = 'L';
 constexpr char kDeletedDuplicate = 'D';
 
 // The sizes that follow from the key length k.

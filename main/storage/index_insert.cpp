@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxRestarts = 4 * kMaxTreeDepth;
 
-std::string duplicatePayload(int32_t record) { return kLiveRecord + longBytes(record); }
+std::string duplicatePayload(int32_t record) { return kLiveDuplicate + longBytes(record); }
 
 // Splits the full node n of either kind: the middle entry moves up. A root keeps its
 // node number and gets two new children; any other node keeps its left half and gives
@@ -51,8 +51,8 @@ bool insertDuplicatePass(IndexFile& f, int32_t root, int32_t record) {
     }
     NodeSearch at = findRecord(node, record);
     if (at.equal) {
-      if (node.flag(at.index) != kLiveRecord) {
-        f.change(n, shape).setFlag(at.index, kLiveRecord);
+      if (node.flag(at.index) != kLiveDuplicate) {
+        f.change(n, shape).setFlag(at.index, kLiveDuplicate);
         --f.changeHeader().deletedEntries;
       }
       return true;
@@ -118,7 +118,7 @@ void addToEqualKey(IndexFile& f, int32_t n, int i, int32_t record, bool appended
       insertDuplicate(f, data, record);
     return;
   }
-  if (data == kDeletedRecord) {
+  if (data == kDeletedEntry) {
     f.editKeyNode(n).setNumber(i, k, record);
     return;
   }

@@ -76,7 +76,8 @@ class ChoiceListRun {
     if (explode == 1) con.explodeBox(top_, left_, bottom_, right_, colour_, 20);
     drawFrame(state_, top_, left_, bottom_, right_, colour_);
     drawShadow(state_, shadow);
-    if (statusText.size() == 2) typeNumber(std::to_string(getInteger(statusText, 0)));
+    if (int preselected = statusText.size() == 2 ? getInteger(statusText, 0) : 0; preselected > 0)
+      typeNumber(std::to_string(preselected));
     typed_.clear();
     drawPage();
     if (mode_.drawOnly) return;

@@ -256,7 +256,8 @@ class TextEditor {
     const bool left = key.is(key::Left) || (key.shift && code == '4');
     const bool up = field_.block && (key.is(key::Up) || (key.shift && code == '8'));
     const bool down = field_.block && (key.is(key::Down) || (key.shift && code == '2'));
-    if (key.shift && (right || left || up || down)) {
+    // Nothing of a concealed text may reach the clipboard: there Shift only moves.
+    if (key.shift && !concealed() && (right || left || up || down)) {
       if (!ed().selecting) {
         ed().selecting = true;
         ed().anchor = p;

@@ -53,7 +53,7 @@ TEST_F(DerivationTest, ReadsListsSkipQuotedNamesAndShorterNamesInsideLonger) {
   open({7});
   EXPECT_EQ(formulas[0].reads, ":" + std::to_string(a) + ":" + std::to_string(qty) + ":");
   EXPECT_EQ(formulas[1].reads, ":" + std::to_string(b2) + ":" + std::to_string(unitPrice) + ":");
-  EXPECT_EQ(formulas[2].reads, ":6:" + std::to_string(price) + ":" + std::to_string(qty) + ":");
+  EXPECT_EQ(formulas[2].reads, ":" + std::to_string(c) + ":" + std::to_string(price) + ":" + std::to_string(qty) + ":");
   EXPECT_EQ(formulas[3].reads, ":7:7:");
 }
 
@@ -138,6 +138,8 @@ TEST_F(DerivationTest, ClearFieldsEmptiesTheOtherFieldsOncePerUserAction) {
   int other = field("Other", "INTEGER", "5");
   int reset = field("Reset", "TEXT", "", "If(Key=\"go\", \"done\"[CLEARFIELDS])");
   Derivation& dv = open();
+  int keptByHook = 0;
+  dv.hooks.fieldsCleared = [&](int kept) { keptByHook = kept; };
   b.engine().lookups = {{"x"}};
   b.setValue(key, "go");
   dv.deriveFields({key});
@@ -145,6 +147,7 @@ TEST_F(DerivationTest, ClearFieldsEmptiesTheOtherFieldsOncePerUserAction) {
   EXPECT_EQ(b.values[key - 1], std::string(20, ' '));
   EXPECT_EQ(b.values[other - 1], std::string(8, ' '));
   EXPECT_TRUE(b.engine().lookups.empty());
+  EXPECT_EQ(keptByHook, reset);
   // Within the same action the command does not clear again.
   b.setValue(key, "go");
   dv.deriveFields({key});

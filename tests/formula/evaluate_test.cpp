@@ -115,6 +115,11 @@ TEST_F(EvaluateTest, FieldsAndSystemValues) {
   };
   for (const Case& c : cases) EXPECT_EQ(b.eval(c.formula), c.result) << c.formula;
   EXPECT_EQ(b.eval("Saying", saying), "He said \"hi\" twice");
+  // Quotes at either end of a value keep the formula's quotes balanced too.
+  b.setValue(saying, "\"Hello,\" he said \"hi\"");
+  EXPECT_EQ(b.eval("Upper(Saying)", saying), "\"HELLO,\" HE SAID \"HI\"");
+  EXPECT_EQ(b.eval("Jointext(Saying, \"!\")", saying), "\"Hello,\" he said \"hi\"!");
+  EXPECT_EQ(b.eval("Lengthtext(Saying)"), " 21");
 }
 
 TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {

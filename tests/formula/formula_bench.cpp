@@ -1,8 +1,7 @@
 #include "tests/formula/formula_bench.h"
 
-#include "main/formula/dates.h"
+#include "main/formula/stored_value.h"
 #include "main/formula/function_names.h"
-#include "main/formula/number_text.h"
 #include "platform/bytes.h"
 
 namespace kl::testing {
@@ -19,11 +18,7 @@ FormulaBench::FormulaBench() : functionNames_(builtInFunctionNames()) {
 }
 
 std::string FormulaBench::storedValueOf(const FieldDescriptor& field, const std::string& value) const {
-  if (field.keyClass == 'T') return padText(value, static_cast<size_t>(field.length));
-  if (trim(value).empty()) return std::string(8, ' ');
-  if (field.typeName == "DATE") return doubleBytes(parseDate(value, system.state.settings.dateOrder));
-  if (field.typeName == "TIME") return doubleBytes(parseTime(value));
-  return doubleBytes(numericValue(value));
+  return storedValueFromText(field, value, system.state.settings).value();
 }
 
 int FormulaBench::addField(const std::string& name, const std::string& type, const std::string& value, int length) {

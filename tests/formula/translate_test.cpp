@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/formula/function_names.h"
 #include "main/formula/internal_form.h"
 #include "tests/formula/formula_bench.h"
 
@@ -81,6 +82,26 @@ TEST(TranslateTest, OrderFieldNamesLongestFirstThenFieldOrder) {
   EXPECT_EQ(names.names, expected);
   EXPECT_EQ(names.codes[0], code(7));
   EXPECT_EQ(names.codes[6], code(3));
+}
+
+}  // namespace
+}  // namespace kl
+
+namespace kl {
+namespace {
+
+TEST(FunctionNamesTest, FiftyTwoNamesInTheirFixedOrder) {
+  std::vector<std::string> names = builtInFunctionNames();
+  ASSERT_EQ(names.size(), 52u);
+  EXPECT_EQ(names[0], "Default");
+  EXPECT_EQ(names[14], "Proper");
+  EXPECT_EQ(names[15], "Log10");
+  EXPECT_EQ(names[43], "Chr$");
+  EXPECT_EQ(names[44], "VATin");
+  EXPECT_EQ(names[51], "Reverse");
+  testing::HeadlessSystem sys;
+  loadFunctionNames(sys.state);
+  EXPECT_EQ(sys.state.functionNames, names);
 }
 
 }  // namespace

@@ -184,16 +184,15 @@ TEST(LogIn, AResetRecordThatIsGoneLeadsToThePrompt) {
   EXPECT_EQ(getInteger(s.dir.read("KL.C0"), 171), 0);
 }
 
-TEST(LogIn, TheStartUpTextsSetTheCharacterSetsAndTheMessageFile) {
+TEST(LogIn, TheStartUpTextsAreKeptForTheRun) {
   StartupSystem s(testing::twoUserMenus());
   ::setenv("KLP", "acc", 1);
   ASSERT_TRUE(identifyUser(s.state, false));
   ::unsetenv("KLP");
+  ASSERT_EQ(s.state.startupTexts.size(), 14u);
+  EXPECT_EQ(s.state.startupTexts[3], " +-*/^=<>(),;");
   EXPECT_EQ(s.state.ignoreList, ":KELVANE:");
   EXPECT_EQ(s.state.messageFileName, "KL.MSG");
-  EXPECT_EQ(s.state.quoteCharacters, "'\"");
-  EXPECT_EQ(s.state.delimiterSet1, std::string(" +-*/^=<>(),;") + "\x01\x02\x03\x04\x05\x06\x07\x08");
-  EXPECT_EQ(s.state.delimiterSet2, std::string(" +-*/^=<>(),;:") + std::string(1, '\0') + "\x01\x02\x03\x04\x05\x06\x07\x08");
   EXPECT_EQ(s.text(1, 1, 4), "    ") << "row 1 holds the date line";
   EXPECT_NE(trimRight(s.row(1)), "");
 }

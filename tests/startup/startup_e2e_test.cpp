@@ -1,4 +1,5 @@
-// The main program in a real terminal: start-up, log-in by KLP, the top menu's title.
+// The main program in a real terminal with the shipped message, printer and configuration
+// files: start-up, log-in, the top menu's title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,18 +10,58 @@
 namespace kl {
 namespace {
 
-TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
-  testing::TempDirectory dir;
+namespace fs = std::filesystem;
+
+// A system directory with the program and the files the build ships.
+void prepareDirectory(const testing::TempDirectory& dir) {
   testing::writeSystemFiles(dir);
   dir.write("MENUS.DAT", testing::menuDefinitions(testing::twoUserMenus()));
-  std::filesystem::remove(dir.file("KL.OVL"));
-  std::filesystem::create_symlink(std::filesystem::absolute(testing::TmuxSession::binDirectory() + "/KL.OVL"),
-                                  dir.file("KL.OVL"));
+  fs::path bin = fs::absolute(testing::TmuxSession::binDirectory());
+  for (const char* shipped : {"KL.MSG", "KL.PRS", "KL.C0"})
+    fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped), fs::copy_options::overwrite_existing);
+  fs::remove(dir.file("KL.OVL"));
+  fs::create_symlink(bin / "KL.OVL", dir.file("KL.OVL"));
+}
 
+TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
+  testing::TempDirectory dir;
+  prepareDirectory(dir);
   testing::TmuxSession term("KLP=boss ./KL.OVL", dir.path());
   ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
-  EXPECT_TRUE(std::filesystem::exists(dir.file("MENUS1")));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("KL.C1")));
+  EXPECT_TRUE(fs::exists(dir.file("MENUS1")));
+  EXPECT_TRUE(fs::exists(dir.file("KL.C1")));
+  term.sendKeys("Escape");
+  EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
+}
+
+TEST(StartUpInATerminal, ThePromptTakesATypedPasswordUnseen) {
+  testing::TempDirectory dir;
+  prepareDirectory(dir);
+  testing::TmuxSession term("./KL.OVL", dir.path());
+  ASSERT_TRUE(term.waitFor("password")) << term.capture();
+  term.sendKeys("acc", true);
+  ASSERT_TRUE(term.waitFor("***")) << term.capture();
+  EXPECT_EQ(term.capture().find("acc"), std::string::npos);
+  term.sendKeys("Enter");
+  EXPECT_TRUE(term.waitFor("Accounts Menu")) << term.capture();
+}
+
+TEST(StartUpInATerminal, ThePasswordPromptAsksAgainUntilThePasswordIsRight) {
+  testing::TempDirectory dir;
+  prepareDirectory(dir);
+  testing::TmuxSession term("env -u KLP ./KL.OVL", dir.path());
+  ASSERT_TRUE(term.waitFor("your password")) << term.capture();
+  term.sendKeys("wrong", true);
+  ASSERT_TRUE(term.waitFor("*****")) << term.capture();
+  EXPECT_EQ(term.capture().find("wrong"), std::string::npos) << "the entry is concealed";
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitForGone("*****")) << term.capture();
+  EXPECT_TRUE(term.waitFor("your password")) << term.capture();
+  term.sendKeys("bos", true);
+  term.sendKeys("BSpace");
+  term.sendKeys("ss", true);
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
   term.sendKeys("Escape");
   EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
 }

@@ -317,11 +317,11 @@ TEST_F(FormDefinitionTest, TruncatedDefinitionsLoadWhatIsReadable) {
 TEST_F(FormDefinitionTest, HugeCountsInAShortFileStopAtItsEnd) {
   testing::Bytes bytes;
   for (int row = 1; row <= 88; ++row) bytes.line("");
-  bytes.integer(0).integer(32767);
+  bytes.integer(0).integer(32767).raw(testing::fieldRecordBytes({.name = "Only"}));
   dir.write("HUGE.DEF", bytes.str());
   FormDefinition form = *FormDefinition::read(files, "", "HUGE", settings).form;
-  EXPECT_EQ(form.fields.fieldCount(), 32767);
-  EXPECT_EQ(form.fields[32767].typeName, "");
+  ASSERT_EQ(form.fields.fieldCount(), 1);  // the one record the file holds
+  EXPECT_EQ(form.fields[1].name, "ONLY");
   EXPECT_TRUE(form.derivationLines.empty());
   EXPECT_TRUE(form.colourMarks.empty());
 }

@@ -164,6 +164,8 @@ TEST_F(ChoiceListTest, TwoCharacterStatusPreselects) {
   // The preselection starts no number: a digit typed afterwards is a new one.
   run("CHOICE", items, "2{Enter}", integerBytes(5));
   EXPECT_EQ(sys.state.choice, 2);
+  run("CHOICE", items, "{Enter}", integerBytes(-3));
+  EXPECT_EQ(sys.state.choice, 2);
 }
 
 TEST_F(ChoiceListTest, RowTwentyFive) {
@@ -232,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"RECORDS", "{PgDn}{Enter}", 3, "-", 0}, EndCase{"BROWSE", "{Down}{F3}", 2, "-", 0},
                       EndCase{"BROWSE", "{PgDn}", 4, "-", 2}, EndCase{"BROWSE", "{PgUp}", 4, "-", 3},
                       EndCase{"BROWSE", "{F7}", 4, "-", 4}, EndCase{"BROWSE", "d{Down}{Enter}", 2, "-", 0}));
+
+TEST_F(ChoiceListTest, FunctionsModePausesBeforeTheFirstKey) {
+  int64_t start = sys.terminal.localMilliseconds();
+  run("FUNCTIONS", kMenu, "{F3}");
+  EXPECT_EQ(sys.state.choice, 2);
+  EXPECT_GE(sys.terminal.localMilliseconds() - start, 200);
+}
 
 TEST_F(ChoiceListTest, DrawOnlyModesReturnAtOnce) {
   sys.state.choice = 2;
