@@ -16,44 +16,12 @@ namespace {
 
 using testing::SourceTree;
 
-const char* kCustomers = R"(form CUSTOMER
-title Customers
-page
- [ACCOUNT ] [NAME              ] [TERMS     ]
-end page
-field ACCOUNT
-  type INTEGER
-  unique
-field NAME
-  indexed
-  help %s
-field TERMS
-  type CHOICE
-  choices TERMS.CHO
-)";
-
-const char* kRecords = R"(records ACCOUNT | NAME | TERMS
-  1 | Harper | Cash
-  2 | Lindqvist | Net 30
-deleted: 3 | Gone |
-  4 | harper | Cash
-)";
-
-std::string customers(const char* help, bool withRecords) {
-  char text[1024];
-  std::snprintf(text, sizeof text, kCustomers, help);
-  return std::string(text) + (withRecords ? kRecords : "");
-}
+std::string customers(const char* help, bool withRecords) { return testing::smallCustomerForm(help, withRecords); }
 
 class BuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree.add("app", "customer.form", customers("Name", true));
-    tree.add("app", "terms.choice", "choices TERMS.CHO\ntitle Terms\nitems\nCash\nNet 30\nend items\n");
-    tree.add("app", "list.proc", "procedure LIST\ntitle List\nstatements\nBEEP\nend statements\n");
-    tree.add("app", "app.menu", "menu TOP\n  password PW\n  item Customers | Data Entry | Customers\n");
-    tree.add("app", "app.rel",
-             "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
+    testing::addSmallApplication(tree, "app", customers("Name", true));
   }
   std::vector<std::string> folders() { return {testing::projectFolder("data/system"), tree.folder("app")}; }
   std::string dump(const std::string& name) {

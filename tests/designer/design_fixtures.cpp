@@ -25,6 +25,40 @@ std::string SourceTree::path(const std::string& folder, const std::string& name)
   return this->folder(folder) + "/" + name;
 }
 
+std::string smallCustomerForm(const std::string& nameHelp, bool withRecords) {
+  std::string form = R"(form CUSTOMER
+title Customers
+page
+ [ACCOUNT ] [NAME              ] [TERMS     ]
+end page
+field ACCOUNT
+  type INTEGER
+  unique
+field NAME
+  indexed
+  help )" + nameHelp + R"(
+field TERMS
+  type CHOICE
+  choices TERMS.CHO
+)";
+  const char* records = R"(records ACCOUNT | NAME | TERMS
+  1 | Harper | Cash
+  2 | Lindqvist | Net 30
+deleted: 3 | Gone |
+  4 | harper | Cash
+)";
+  return withRecords ? form + records : form;
+}
+
+void addSmallApplication(SourceTree& tree, const std::string& folder, const std::string& customerForm) {
+  tree.add(folder, "customer.form", customerForm);
+  tree.add(folder, "terms.choice", "choices TERMS.CHO\ntitle Terms\nitems\nCash\nNet 30\nend items\n");
+  tree.add(folder, "list.proc", "procedure LIST\ntitle List\nstatements\nBEEP\nend statements\n");
+  tree.add(folder, "app.menu", "menu TOP\n  password PW\n  item Customers | Data Entry | Customers\n");
+  tree.add(folder, "app.rel",
+           "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
+}
+
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir) {
   std::filesystem::create_directories(dir);
   design::Application app = design::readApplication(folders);

@@ -24,6 +24,16 @@ class SourceTree {
   TempDirectory root_;
 };
 
+// The customer form of the small application: ACCOUNT (INTEGER, unique), NAME (indexed,
+// with the given help text), TERMS (CHOICE of TERMS.CHO); with records, four of them
+// (accounts 1, 2, 4 live, 3 deleted).
+std::string smallCustomerForm(const std::string& nameHelp, bool withRecords);
+
+// A small application beside the given customer form (title Customers, an INTEGER field
+// ACCOUNT): the choice list TERMS.CHO (Cash, Net 30), a procedure LIST, a menu TOP with
+// the password PW, and the relationship SELF from Customers to itself on ACCOUNT.
+void addSmallApplication(SourceTree& tree, const std::string& folder, const std::string& customerForm);
+
 // Builds the folders into dir (a path); throws what the build throws.
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir);
 

@@ -18,30 +18,7 @@ namespace {
 class DumpTest : public ::testing::Test {
  protected:
   DumpTest() {
-    tree.add("app", "customer.form", R"(form CUSTOMER
-title Customers
-page
- [ACCOUNT ] [NAME        ] [TERMS   ]
-end page
-field ACCOUNT
-  type INTEGER
-  unique
-field NAME
-field TERMS
-  type CHOICE
-  choices TERMS.CHO
-  indexed
-records ACCOUNT | NAME | TERMS
-  1 | Harper | Cash
-  2 | Lindqvist | Net 30
-deleted: 3 | Gone |
-  4 | harper | Cash
-)");
-    tree.add("app", "terms.choice", "choices TERMS.CHO\ntitle Terms\nitems\nCash\nNet 30\nend items\n");
-    tree.add("app", "list.proc", "procedure LIST\ntitle List\nstatements\nBEEP\nend statements\n");
-    tree.add("app", "app.menu", "menu TOP\n  password PW\n  item Customers | Data Entry | Customers\n");
-    tree.add("app", "app.rel",
-             "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
+    testing::addSmallApplication(tree, "app", testing::smallCustomerForm("Name", true));
     testing::buildFolders({testing::projectFolder("data/system"), tree.folder("app")}, dir.path());
   }
   std::string dump(const std::string& name) { return dumpFile(files, name); }
@@ -56,13 +33,13 @@ deleted: 3 | Gone |
 };
 
 TEST_F(DumpTest, EachFileOfABuildReadsAsText) {
-  expectIn("CUSTOMER.DEF", {"form CUSTOMER\ntitle    Customers\n", " [ACCOUNT ] [NAME        ] [TERMS   ]\n",
-                            "field TERMS\n  type CHOICE\n  choices TERMS.CHO\n  indexed\n"});
-  expectIn("CUSTOMER.DAT", {"4 records of 35 bytes, 1 of them deleted", "records ACCOUNT | NAME | TERMS\n",
+  expectIn("CUSTOMER.DEF", {"form CUSTOMER\ntitle    Customers\n", " [ACCOUNT ] [NAME              ] [TERMS     ]\n",
+                            "field NAME\n  indexed\n  help Name\n", "field TERMS\n  type CHOICE\n  choices TERMS.CHO\n"});
+  expectIn("CUSTOMER.DAT", {"4 records of 43 bytes, 1 of them deleted", "records ACCOUNT | NAME | TERMS\n",
                             "  1 | Harper | Cash\n", "  deleted: 3 | Gone |\n"});
   expectIn("CUSTOMER.1", {"index of field ACCOUNT, key length 8", "live entries 3, deleted entries 1",
                           "1 : 1\n2 : 2\n4 : 4\n"});
-  expectIn("CUSTOMER.3", {"\"Cash\" : 1, 4\n\"Net 30\" : 2\n"});
+  expectIn("CUSTOMER.2", {"live entries 3, deleted entries 1", "\"Harper\" : 1, 4\n\"Lindqvist\" : 2\n"});
   expectIn("LIST.PRO", {"procedure LIST\ntitle       List\ndestination screen\n", "statements\nBEEP\nend statements"});
   expectIn("TERMS.CHO", {"choices TERMS.CHO\ntitle   Terms\nitems\nCash\nNet 30\nend items\n"});
   expectIn("MENUS.DAT", {"menu TOP\n", "  password PW\n", "  item Customers | Data Entry | Customers\n"});

@@ -15,16 +15,10 @@
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
+#include "tools/kldesign/stored_records.h"
 
 namespace kl {
 namespace {
-
-class NoIndexes : public IndexMaintenance {
- public:
-  void insertKey(std::string_view, int, std::string_view, char) override {}
-  void insertAppendedKey(std::string_view, int, std::string_view, char) override {}
-  void deleteKey(std::string_view, int, std::string_view, int32_t, char) override {}
-};
 
 class SampleChecks : public ::testing::Test {
  protected:
@@ -59,7 +53,7 @@ TEST_F(SampleChecks, EveryIndexHoldsTheKeysOfTheLiveRecordsInOrder) {
     FormLoadResult loaded = FormDefinition::read(files, "", entry.fileName, FormLoadSettings{});
     ASSERT_TRUE(loaded.form) << entry.fileName;
     FormDefinition& form = *loaded.form;
-    NoIndexes none;
+    design::NoIndexUpdates none;
     FormRecords data(files, form, none);
     std::vector<Record> records(static_cast<size_t>(data.recordCount()) + 1);
     int live = 0;

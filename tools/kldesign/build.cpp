@@ -41,19 +41,6 @@ std::vector<int> indexedFields(const DefinitionFile& d) {
   return out;
 }
 
-// Field values padded to a system form's field lengths.
-std::vector<SourceRecord> systemRecords(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& deleted,
-                                        const std::vector<FieldDefRecord>& fields) {
-  std::vector<SourceRecord> out;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    SourceRecord record;
-    record.deleted = deleted[r];
-    for (size_t f = 0; f < fields.size(); ++f) record.values.push_back(padText(f < rows[r].size() ? rows[r][f] : "", fields[f].length));
-    out.push_back(std::move(record));
-  }
-  return out;
-}
-
 class Stage {
  public:
   Stage(FileSystem& files, Application& app, DirectoryView& target, DirectoryView& staging)
@@ -68,6 +55,22 @@ class Stage {
  private:
   void writeForm(FormSource& form, BuildReport& report);
   void writeSystemRecords(const char* definitionFile, const char* base, const std::vector<SourceRecord>& records);
+  // Menus or relationships as the records of their system form.
+  template <typename Item>
+  void writeSourceRecords(const char* definitionFile, const char* base, const std::vector<Item>& items,
+                          std::vector<std::string> (*valuesOf)(const Item&)) {
+    copyFromTarget(definitionFile, false);
+    std::vector<FieldDefRecord> fields = readDefinitionBytes(staging_.readWholeFile(definitionFile)).definition.fields;
+    std::vector<SourceRecord> records;
+    for (const Item& item : items) {
+      SourceRecord record;
+      record.deleted = item.deleted;
+      std::vector<std::string> values = valuesOf(item);
+      for (size_t f = 0; f < fields.size(); ++f) record.values.push_back(padText(f < values.size() ? values[f] : "", fields[f].length));
+      records.push_back(std::move(record));
+    }
+    writeSystemRecords(definitionFile, base, records);
+  }
   void ensureChoiceLists(const DefinitionFile& d);
   void copyFromTarget(const std::string& name, bool helper);
   void writeDirectories();
@@ -213,28 +216,11 @@ void Stage::writeAll(BuildReport& report) {
   }
   for (FormSource& f : app_.forms) writeForm(f, report);
   if (app_.hasMenus) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<bool> deleted;
-    for (const Menu& m : app_.menus) {
-      rows.push_back(menuFieldValues(m));
-      deleted.push_back(m.deleted);
-    }
-    copyFromTarget(kMenusDefinition, false);
-    std::vector<FieldDefRecord> fields = readDefinitionBytes(staging_.readWholeFile(kMenusDefinition)).definition.fields;
-    writeSystemRecords(kMenusDefinition, kMenusBase, systemRecords(rows, deleted, fields));
+    writeSourceRecords(kMenusDefinition, kMenusBase, app_.menus, menuFieldValues);
     report.menus = static_cast<int>(app_.menus.size());
   }
   if (app_.hasRelationships) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<bool> deleted;
-    for (const Relationship& r : app_.relationships) {
-      rows.push_back(relationFieldValues(r));
-      deleted.push_back(r.deleted);
-    }
-    copyFromTarget(kRelationDefinition, false);
-    std::vector<FieldDefRecord> fields =
-        readDefinitionBytes(staging_.readWholeFile(kRelationDefinition)).definition.fields;
-    writeSystemRecords(kRelationDefinition, kRelationBase, systemRecords(rows, deleted, fields));
+    writeSourceRecords(kRelationDefinition, kRelationBase, app_.relationships, relationFieldValues);
     report.relationships = static_cast<int>(app_.relationships.size());
   }
   for (const FormSource& f : app_.forms) {

@@ -29,14 +29,7 @@ int numberAfter(const SourceFile& file, const SourceLine& line, std::string_view
 }
 
 FieldPlace parseAt(const SourceFile& file, int line, const std::string& value) {
-  std::vector<std::string> parts;
-  size_t pos = 0;
-  while (pos < value.size()) {
-    size_t end = value.find(' ', pos);
-    if (end == std::string::npos) end = value.size();
-    if (end > pos) parts.push_back(value.substr(pos, end - pos));
-    pos = end + 1;
-  }
+  std::vector<std::string> parts = splitWords(value);
   if (parts.size() != 4) file.fail(line, "at needs four numbers: PAGE LINE COLUMN WIDTH");
   FieldPlace p;
   p.page = parseWholeNumber(file, line, parts[0], "the page", 1, kPages);

@@ -43,14 +43,7 @@ struct PageBlock {
 };
 
 void parseMarkValues(const SourceFile& file, int line, std::string value, std::vector<ColourMark>& out) {
-  std::vector<std::string> words;
-  size_t pos = 0;
-  while (pos < value.size()) {
-    size_t end = value.find(' ', pos);
-    if (end == std::string::npos) end = value.size();
-    if (end > pos) words.push_back(value.substr(pos, end - pos));
-    pos = end + 1;
-  }
+  std::vector<std::string> words = splitWords(value);
   if (words.size() < 4) file.fail(line, "mark needs PAGE LINE COLUMN COLOUR");
   ColourMark m;
   m.page = parseWholeNumber(file, line, words[0], "the page", 1, kPages);

@@ -36,6 +36,17 @@ std::string escapedCell(const std::string& text) {
   return cellText(text, CellFormat{FieldType::Text, static_cast<int>(text.size()), 0, 0}, false);
 }
 
+// "KEYWORD NAME" or "deleted KEYWORD NAME" starts a record: false for any other line.
+bool startsRecord(const SourceFile& file, const SourceLine& l, const std::string& keyword, std::string& name,
+                  bool& deleted) {
+  deleted = startsWithKeyword(l.text, "deleted " + keyword);
+  if (!deleted && !startsWithKeyword(l.text, keyword)) return false;
+  name = checkedText(file, l.number, afterKeyword(l.text, deleted ? "deleted " + keyword : keyword), 20,
+                     "a " + keyword + " name");
+  if (name.empty()) file.fail(l.number, keyword + " needs a name");
+  return true;
+}
+
 }  // namespace
 
 const std::vector<int>& menuFieldLengths() {
@@ -66,16 +77,12 @@ std::vector<Menu> parseMenuSource(const SourceFile& file) {
   for (const SourceLine& l : file.lines()) {
     const std::string& t = l.text;
     if (isCommentOrBlank(t)) continue;
-    bool deleted = startsWithKeyword(t, "deleted menu");
-    if (deleted || startsWithKeyword(t, "menu")) {
-      Menu m;
-      m.sourceName = file.name();
-      m.line = l.number;
-      m.deleted = deleted;
-      m.name = checkedText(file, l.number, afterKeyword(t, deleted ? "deleted menu" : "menu"), 20, "a menu name");
-      if (m.name.empty()) file.fail(l.number, "menu needs a name");
-      m.style = kNormal;
-      menus.push_back(m);
+    Menu started;
+    if (startsRecord(file, l, "menu", started.name, started.deleted)) {
+      started.sourceName = file.name();
+      started.line = l.number;
+      started.style = kNormal;
+      menus.push_back(started);
       slot = 0;
       continue;
     }
@@ -179,17 +186,12 @@ std::vector<Relationship> parseRelationSource(const SourceFile& file) {
   for (const SourceLine& l : file.lines()) {
     const std::string& t = l.text;
     if (isCommentOrBlank(t)) continue;
-    bool deleted = startsWithKeyword(t, "deleted relationship");
-    if (deleted || startsWithKeyword(t, "relationship")) {
-      Relationship r;
-      r.sourceName = file.name();
-      r.line = l.number;
-      r.deleted = deleted;
-      r.name = checkedText(file, l.number, afterKeyword(t, deleted ? "deleted relationship" : "relationship"), 20,
-                           "a relationship name");
-      if (r.name.empty()) file.fail(l.number, "relationship needs a name");
-      r.note = r.name;
-      out.push_back(r);
+    Relationship started;
+    if (startsRecord(file, l, "relationship", started.name, started.deleted)) {
+      started.sourceName = file.name();
+      started.line = l.number;
+      started.note = started.name;
+      out.push_back(started);
       continue;
     }
     if (out.empty()) file.fail(l.number, "a relationship source starts with \"relationship NAME\"");

@@ -36,18 +36,6 @@ struct PlacementSpec {
   const std::string& placeholderLabel() const { return label.empty() ? name : label; }
 };
 
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find(' ', pos);
-    if (end == std::string::npos) end = text.size();
-    if (end > pos) out.push_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
-  return out;
-}
-
 void parsePlacementAttribute(const SourceFile& file, const SourceLine& l, PlacementSpec& p) {
   const std::string& t = l.text;
   int n = l.number;
@@ -65,7 +53,7 @@ void parsePlacementAttribute(const SourceFile& file, const SourceLine& l, Placem
   } else if (startsWithKeyword(t, "data width")) {
     p.dataWidth = parseWholeNumber(file, n, afterKeyword(t, "data width"), "the data width", 0, 32767);
   } else if (startsWithKeyword(t, "at")) {
-    std::vector<std::string> v = words(afterKeyword(t, "at"));
+    std::vector<std::string> v = splitWords(afterKeyword(t, "at"));
     if (v.size() != 3 && v.size() != 4) file.fail(n, "at needs LINE COLUMN WIDTH and optionally LINES");
     p.at = PlacementSpec::At{parseWholeNumber(file, n, v[0], "the line", 1, 32767),
                              parseWholeNumber(file, n, v[1], "the column", 1, 32767),

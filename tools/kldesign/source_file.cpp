@@ -123,6 +123,18 @@ std::string utf8Text(std::string_view codePageText) {
 
 std::string quoted(std::string_view codePageText) { return "\"" + toUtf8(codePageText) + "\""; }
 
+std::vector<std::string> splitWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find(' ', pos);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > pos) words.emplace_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return words;
+}
+
 int parseWholeNumber(const SourceFile& file, int line, std::string_view text, std::string_view what, int low,
                      int high) {
   int value = 0;

@@ -54,6 +54,9 @@ std::string utf8Text(std::string_view codePageText);
 // Code page 437 text for display in messages (UTF-8, in double quotes).
 std::string quoted(std::string_view codePageText);
 
+// The words of a text, split at blanks.
+std::vector<std::string> splitWords(std::string_view text);
+
 // Whole numbers of a directive; reports the line's error when the text is not one.
 int parseWholeNumber(const SourceFile& file, int line, std::string_view text, std::string_view what, int low,
                      int high);

@@ -5,18 +5,6 @@
 
 namespace kl::design {
 
-namespace {
-
-// Reading changes no index.
-class NoIndexes : public IndexMaintenance {
- public:
-  void insertKey(std::string_view, int, std::string_view, char) override {}
-  void insertAppendedKey(std::string_view, int, std::string_view, char) override {}
-  void deleteKey(std::string_view, int, std::string_view, int32_t, char) override {}
-};
-
-}  // namespace
-
 StoredData readStoredRecords(FileSystem& files, const std::vector<FieldDefRecord>& fields, int recordLength,
                              const std::string& dataFile) {
   FormDefinition form;
@@ -32,7 +20,7 @@ StoredData readStoredRecords(FileSystem& files, const std::vector<FieldDefRecord
   StoredData data;
   data.recordLength = recordLength;
   data.fileSize = files.fileSize(dataFile).value_or(0);
-  NoIndexes none;
+  NoIndexUpdates none;
   FormRecords records(files, form, none);
   int32_t count = records.recordCount();
   for (int32_t n = 1; n <= count; ++n) {

@@ -5,9 +5,18 @@
 #include <vector>
 
 #include "main/storage/definition_file.h"
+#include "main/storage/record_indexing.h"
 #include "platform/file_system.h"
 
 namespace kl::design {
+
+// For reading records: reading changes no index.
+class NoIndexUpdates : public IndexMaintenance {
+ public:
+  void insertKey(std::string_view, int, std::string_view, char) override {}
+  void insertAppendedKey(std::string_view, int, std::string_view, char) override {}
+  void deleteKey(std::string_view, int, std::string_view, int32_t, char) override {}
+};
 
 struct StoredRecord {
   int number = 0;
