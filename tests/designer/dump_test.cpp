@@ -97,3 +97,36 @@ TEST_F(DumpTest, WhatTheSourceCannotSayIsShownRawAndBuildsBack) {
 
 }  // namespace
 }  // namespace kl::design
+
+namespace kl::design {
+namespace {
+
+// Every file of a build, cut short or with bytes changed, still dumps: no crash, no
+// reading out of bounds, no endless walk.
+TEST_F(DumpTest, DamagedFilesOfEveryKindStillDump) {
+  std::map<std::string, std::string> built = testing::snapshot(dir.path());
+  ASSERT_GT(built.size(), 10u);
+  for (const auto& [name, bytes] : built) {
+    std::vector<std::string> variants;
+    for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(50), bytes.size() / 2, bytes.size() - 1}) {
+      if (cut < bytes.size()) variants.push_back(bytes.substr(0, cut));
+    }
+    std::string flipped = bytes;
+    for (size_t i = 0; i < flipped.size(); i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    variants.push_back(flipped);
+    variants.push_back(std::string(bytes.size(), '\xFF'));
+    for (const std::string& v : variants) {
+      files.writeWholeFile(name, v);
+      try {
+        std::string text = dump(name);
+        EXPECT_FALSE(text.empty()) << name;
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << name << " (" << v.size() << " bytes): " << e.what();
+      }
+    }
+    files.writeWholeFile(name, bytes);
+  }
+}
+
+}  // namespace
+}  // namespace kl::design

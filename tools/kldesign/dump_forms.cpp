@@ -103,7 +103,8 @@ std::string dumpMenus(FileSystem& files) {
   StoredData data = systemRecords(files, kMenusDefinition, kMenusBase, menuFieldLengths(), note);
   std::vector<Menu> menus;
   for (const StoredRecord& r : data.records) menus.push_back(menuFromFieldValues(r.values, r.status != 'L'));
-  return note + oddStatuses(data) + menuSourceText(menus);
+  std::string head = "# MENUS.DAT: " + std::to_string(menus.size()) + " menus\n";
+  return head + note + oddStatuses(data) + menuSourceText(menus);
 }
 
 std::string dumpRelationships(FileSystem& files) {
@@ -119,7 +120,8 @@ std::string dumpRelationships(FileSystem& files) {
               "; look-ups find it under the key\n";
     }
   }
-  return note + oddStatuses(data) + relationSourceText(rels);
+  std::string head = "# RELATION.DAT: " + std::to_string(rels.size()) + " relationships\n";
+  return head + note + oddStatuses(data) + relationSourceText(rels);
 }
 
 }  // namespace kl::design
