@@ -184,7 +184,15 @@ std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode
 }
 
 std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
-  std::string path = hostPath(name);
+  // Names come from files too, damaged ones among them: a name that cannot name a file
+  // (a zero byte, a drive that stands for no folder) names none.
+  std::string path;
+  try {
+    path = hostPath(name);
+  } catch (const RunTimeError& e) {
+    if (e.code() == kBadFileName || e.code() == kDeviceUnavailable) return std::nullopt;
+    throw;
+  }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   DirectoryEntry e;

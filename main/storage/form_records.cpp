@@ -4,6 +4,7 @@
 #include "main/storage/fixed_text.h"
 #include "main/storage/sequence_counter.h"
 #include "platform/bytes.h"
+#include "platform/run_time_error.h"
 
 namespace kl {
 
@@ -90,6 +91,62 @@ std::string FormRecords::indexFileOf(const FieldDescriptor& field) const { retur
 
 std::string FormRecords::keyOf(const std::string& value, int32_t n) const { return value + longBytes(n); }
 
+// What one record write has done to the data file and the indexes, so that a failure
+// part way can take it back.
+class FormRecords::KeyChanges {
+ public:
+  KeyChanges(FormRecords& owner, int32_t n) : owner_(owner), n_(n) {}
+
+  void remove(const FieldDescriptor& field, const std::string& value) {
+    owner_.indexes_.deleteKey(owner_.indexFileOf(field), field.length, value, n_, field.keyClass);
+    done_.push_back({&field, value, false});
+  }
+  void add(const FieldDescriptor& field, const std::string& value, bool appended) {
+    std::string key = owner_.keyOf(value, n_);
+    if (appended)
+      owner_.indexes_.insertAppendedKey(owner_.indexFileOf(field), field.length, key, field.keyClass);
+    else
+      owner_.indexes_.insertKey(owner_.indexFileOf(field), field.length, key, field.keyClass);
+    done_.push_back({&field, value, true});
+  }
+  // The record is in the file; undoing writes before back over it.
+  void recordWritten(std::string before) { recordBefore_ = std::move(before); }
+
+  void undo() {
+    try {
+      for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+        if (!it->added) continue;
+        owner_.indexes_.deleteKey(owner_.indexFileOf(*it->field), it->field->length, it->value, n_, it->field->keyClass);
+      }
+      if (recordBefore_) owner_.dataFile(true)->writeAt(owner_.recordPosition(n_), *recordBefore_);
+      for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+        if (it->added) continue;
+        owner_.indexes_.insertKey(owner_.indexFileOf(*it->field), it->field->length, owner_.keyOf(it->value, n_),
+                                  it->field->keyClass);
+      }
+    } catch (const RunTimeError&) {
+      // The disk refuses even writes in place: what is left is mended by a pack.
+    }
+  }
+
+ private:
+  struct Change {
+    const FieldDescriptor* field;
+    std::string value;
+    bool added;
+  };
+  FormRecords& owner_;
+  int32_t n_;
+  std::vector<Change> done_;
+  std::optional<std::string> recordBefore_;
+};
+
+// The order of every write keeps the index from naming a record for a value it does not
+// hold: old keys go before the record changes, new keys come after it. A process that
+// dies in between leaves a live record without some of its keys, which the next delete
+// or rewrite of it reports ("Please Repack") and a pack mends. When a write fails (a full
+// disk), what was done is undone before the failure goes on to the caller, with writes in
+// place that need no new room.
 bool FormRecords::rewriteRecord(int32_t n, Record& record) {
   if (n < 1 || n > recordCount()) return false;
   File* file = dataFile(true);
@@ -97,17 +154,23 @@ bool FormRecords::rewriteRecord(int32_t n, Record& record) {
   std::string old = file->readAt(position, size_t(form_.recordLength));
   bool wasLive = old.empty() || old[0] != kDeletedRecord;
   std::string bytes = recordBytes(kLiveRecord, record, old);
-  file->writeAt(position, bytes);
 
   // The old keys are what the file held, which is what the index was given.
+  std::vector<int> changed;
   for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
     const FieldDescriptor& field = form_.fields[i];
-    if (!field.isIndexed()) continue;
-    std::string oldValue = storedValue(old, field);
-    std::string newValue = storedValue(bytes, field);
-    if (newValue == oldValue && wasLive) continue;
-    if (wasLive) indexes_.deleteKey(indexFileOf(field), field.length, oldValue, n, field.keyClass);
-    indexes_.insertKey(indexFileOf(field), field.length, keyOf(newValue, n), field.keyClass);
+    if (field.isIndexed() && (!wasLive || storedValue(bytes, field) != storedValue(old, field))) changed.push_back(i);
+  }
+  KeyChanges keys(*this, n);
+  try {
+    if (wasLive)
+      for (int i : changed) keys.remove(form_.fields[i], storedValue(old, form_.fields[i]));
+    file->writeAt(position, bytes);
+    keys.recordWritten(old);
+    for (int i : changed) keys.add(form_.fields[i], storedValue(bytes, form_.fields[i]), false);
+  } catch (const RunTimeError&) {
+    keys.undo();
+    throw;
   }
   record.number = n;
   record.status = kLiveRecord;
@@ -147,12 +210,18 @@ AppendedRecord FormRecords::appendRecord(Record& record) {
   }
 
   std::string bytes = recordBytes(kLiveRecord, record, "");
-  dataFile(true)->writeAt(recordPosition(appended.number), bytes);
-  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
-    const FieldDescriptor& field = form_.fields[i];
-    if (field.isIndexed())
-      indexes_.insertAppendedKey(indexFileOf(field), field.length, keyOf(storedValue(bytes, field), appended.number),
-                                 field.keyClass);
+  KeyChanges keys(*this, appended.number);
+  try {
+    dataFile(true)->writeAt(recordPosition(appended.number), bytes);
+    // Undone, the new record stays in the file as a deleted one.
+    keys.recordWritten(std::string(1, kDeletedRecord));
+    for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+      const FieldDescriptor& field = form_.fields[i];
+      if (field.isIndexed()) keys.add(field, storedValue(bytes, field), true);
+    }
+  } catch (const RunTimeError&) {
+    keys.undo();
+    throw;
   }
   form_.recordCount = appended.number;
   record.number = appended.number;
@@ -168,10 +237,16 @@ bool FormRecords::deleteRecord(int32_t n) {
   std::string old = file->readAt(position, size_t(form_.recordLength));
   // Deleting again would delete keys the index no longer holds.
   if (!old.empty() && old[0] == kDeletedRecord) return false;
-  file->writeAt(position, std::string(1, kDeletedRecord));
-  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
-    const FieldDescriptor& field = form_.fields[i];
-    if (field.isIndexed()) indexes_.deleteKey(indexFileOf(field), field.length, storedValue(old, field), n, field.keyClass);
+  KeyChanges keys(*this, n);
+  try {
+    for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+      const FieldDescriptor& field = form_.fields[i];
+      if (field.isIndexed()) keys.remove(field, storedValue(old, field));
+    }
+    file->writeAt(position, std::string(1, kDeletedRecord));
+  } catch (const RunTimeError&) {
+    keys.undo();
+    throw;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 // at their offsets. Every write keeps the field indexes in step.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class FormRecords {
   void close();
 
  private:
+  class KeyChanges;
   File* dataFile(bool forWriting);
   std::string recordBytes(char status, const Record& record, std::string base) const;
   File* definitionFile();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/run_time_error.h"
+
 namespace kl {
 
 namespace {
@@ -113,24 +115,52 @@ void IndexFile::commit() {
   // so lastNode covers them before a node refers to them; then the changed nodes in the
   // order they were changed (a split's parent before the half it cut down), and the
   // header last when no node was added.
+  const IndexHeader before = committedHeader_;
   size_t b = static_cast<size_t>(geometry_.nodeSize);
-  std::string fresh;
-  int32_t firstFresh = -1;
-  for (const Original& o : originals_) {
-    if (!o.bytes.empty()) continue;
-    if (firstFresh < 0) firstFresh = o.node;
-    fresh.append(slot(o.node), b);  // added one after another, so they are neighbours
-  }
-  if (firstFresh >= 0) {
-    file_->writeAt(nodePosition(geometry_, firstFresh), fresh);
+  size_t written = 0;  // changed nodes that reached the disk
+  try {
+    std::string fresh;
+    int32_t firstFresh = -1;
+    for (const Original& o : originals_) {
+      if (!o.bytes.empty()) continue;
+      if (firstFresh < 0) firstFresh = o.node;
+      fresh.append(slot(o.node), b);  // added one after another, so they are neighbours
+    }
+    if (firstFresh >= 0) {
+      file_->writeAt(nodePosition(geometry_, firstFresh), fresh);
+      writeHeader();
+    }
+    for (const Original& o : originals_) {
+      if (o.bytes.empty()) continue;
+      file_->writeAt(nodePosition(geometry_, o.node), std::string_view(slot(o.node), b));
+      ++written;
+    }
     writeHeader();
+  } catch (const RunTimeError&) {
+    undoWrites(before, written);
+    throw;
   }
-  for (const Original& o : originals_)
-    if (!o.bytes.empty()) file_->writeAt(nodePosition(geometry_, o.node), std::string_view(slot(o.node), b));
-  writeHeader();
   for (const Original& o : originals_) unwritten_[static_cast<size_t>(o.node)] = 0;
   pending_.clear();
   originals_.clear();
+}
+
+// A write that failed half way (a full disk) must not leave half an operation: the nodes
+// already written get their old bytes back, which needs no new room on the disk.
+void IndexFile::undoWrites(const IndexHeader& before, size_t written) {
+  try {
+    for (const Original& o : originals_) {
+      if (o.bytes.empty()) continue;
+      if (written == 0) break;
+      --written;
+      file_->writeAt(nodePosition(geometry_, o.node), o.bytes);
+    }
+    file_->writeAt(0, indexHeaderBytes(before));
+  } catch (const RunTimeError&) {
+    // The disk refuses even that: the index needs a pack, as after a crash.
+  }
+  committedHeader_ = before;
+  rollback();
 }
 
 void IndexFile::writeHeader() {

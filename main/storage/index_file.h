@@ -75,6 +75,7 @@ class IndexFile {
   void load(int32_t n);
   void writeNodes();
   void writeHeader();
+  void undoWrites(const IndexHeader& before, size_t written);
 
   FileSystem& files_;
   std::string name_;

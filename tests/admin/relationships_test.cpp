@@ -128,5 +128,18 @@ TEST_F(RelationshipsTest, MissingAndBrokenRelationships) {
   EXPECT_EQ(r.secondaryKeyIndex, "");
 }
 
+// Found by fuzzing: a damaged BASE.DIR whose file name holds a zero byte, or a drive letter
+// that stands for no folder, made the look-up of the definition fail with a run-time error.
+TEST_F(RelationshipsTest, AFormDirectoryNameThatNamesNoFileFindsNoDefinition) {
+  add("Orders", "Supplier", "Suppliers", "Supplier No", "suppno");
+  for (std::string name : {std::string("SU\0PP", 5), std::string("Q:SUPP")}) {
+    sys.dir.write("BASE.DIR", FormDirectoryEntry{"Suppliers", "", name}.toBytes());
+    ResolvedRelationship r = resolveRelationship(sys.files, indexes, "Orders", "Supplier", owner);
+    EXPECT_EQ(r.failure, ResolvedRelationship::Failure::None);
+    EXPECT_EQ(r.secondaryKeyField, 0);
+    EXPECT_TRUE(r.secondaryFields.fields.empty());
+  }
+}
+
 }  // namespace
 }  // namespace kl

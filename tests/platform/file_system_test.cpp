@@ -102,6 +102,17 @@ TEST_F(FileSystemTest, FailuresCarryTheRunTimeErrorNumbers) {
   }
 }
 
+// Names read from damaged files: what cannot name a file names none, and opening it
+// fails as a bad name or an unavailable drive.
+TEST_F(FileSystemTest, ANameThatCannotNameAFileIsNoFile) {
+  for (std::string name : {std::string("A\0B.DEF", 7), std::string("Q:\\X.DEF")}) {
+    EXPECT_FALSE(fs.exists(name));
+    EXPECT_FALSE(fs.fileSize(name));
+  }
+  EXPECT_EQ(errorOf([&] { fs.open(std::string("A\0B.DEF", 7), OpenMode::Read); }), kBadFileName);
+  EXPECT_EQ(errorOf([&] { fs.open("Q:\\X.DEF", OpenMode::Read); }), kDeviceUnavailable);
+}
+
 TEST(ErrorMapping, ErrnoValuesMapToRunTimeErrors) {
   EXPECT_EQ(errorCodeFromErrno(ENOENT), kFileNotFound);
   EXPECT_EQ(errorCodeFromErrno(ENOENT, true), kPathNotFound);

@@ -8,9 +8,7 @@
 #include "main/storage/copy_files.h"
 #include "main/storage/directory_insert.h"
 #include "platform/bytes.h"
-#include "platform/fault_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/run_time_error.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
@@ -87,32 +85,6 @@ TEST_F(DirectoryFilesTest, TitleLookUpsIgnoreCaseAndBlanks) {
   EXPECT_EQ(sizes->width, 6);
   files.remove("PROC.DIR");
   EXPECT_FALSE(findProcedure(files, "Monthly Report"));
-}
-
-// The insert may stop after any change it makes to the disk. Whatever is left, recovery
-// (a non-empty safety copy replaces the directory) gives the directory either as it was
-// or with the new entry.
-TEST_F(DirectoryFilesTest, AnInterruptedInsertLeavesWhatRecoveryNeeds) {
-  std::string before;
-  for (int i = 0; i < 400; ++i) before += formEntry("T" + std::to_string(1000 + 2 * i), "F" + std::to_string(i));
-  dir.write("BASE.DIR", before);
-  FaultFileSystem counting(files);
-  insertDirectoryEntry(counting, "BASE.DIR", 52, 20, 0, formEntry("T1001", "NEW"));
-  std::string after = dir.read("BASE.DIR");
-  ASSERT_GT(counting.changes(), 6);  // the safety copy and the moves take several blocks each
-
-  for (int64_t n = 0; n < counting.changes(); ++n) {
-    dir.write("BASE.DIR", before);
-    FaultFileSystem crashing(files);
-    crashing.crashAfter(n);
-    EXPECT_THROW(insertDirectoryEntry(crashing, "BASE.DIR", 52, 20, 0, formEntry("T1001", "NEW")), SimulatedCrash);
-    if (files.fileSize(kFormDirectorySafetyCopy).value_or(0) > 0) {
-      files.remove("BASE.DIR");
-      files.rename(kFormDirectorySafetyCopy, "BASE.DIR");
-    }
-    std::string recovered = dir.read("BASE.DIR");
-    EXPECT_TRUE(recovered == before || recovered == after) << "crash after change " << n;
-  }
 }
 
 TEST_F(DirectoryFilesTest, SafetyCopiesBelongToFormAndChoiceDirectories) {

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main/storage/field_values.h"
-#include "main/storage/sequence_counter.h"
 #include "platform/bytes.h"
-#include "platform/fault_file_system.h"
 #include "platform/posix_file_system.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/temp_directory.h"
@@ -222,28 +220,6 @@ TEST_F(FormRecordsTest, ARecordLengthShorterThanTheFieldsKeepsRecordsInPlace) {
   EXPECT_EQ(records.readRecord(2, back), 'L');
   EXPECT_EQ(back.values[0], padText("Smith", 20));
   EXPECT_EQ(back.values[2], padText("Middlesbr", 30));  // what fits of the last field, then blanks
-}
-
-// Wherever an append stops, every record in the file has used up a sequence number.
-TEST_F(FormRecordsTest, AnInterruptedAppendNeverHandsOutASequenceNumberTwice) {
-  dir.write("CUSTOMER.PPR", std::string(100, 'p'));
-  std::string definition = dir.read("CUSTOMER.DEF");
-  for (int64_t n = 0; n < 4; ++n) {
-    dir.write("CUSTOMER.DEF", definition);
-    files.removeIfExists("CUSTOMER.DAT");
-    FaultFileSystem crashing(files);
-    crashing.crashAfter(n);
-    FormRecords records(crashing, form, indexes);
-    Record r = customer("Smith", 1.0, "Leeds");
-    try {
-      records.appendRecord(r);
-      records.appendRecord(r);
-    } catch (const SimulatedCrash&) {
-    }
-    records.close();
-    int32_t count = static_cast<int32_t>(files.fileSize("CUSTOMER.DAT").value_or(0) / 61);
-    EXPECT_GE(readSequenceCounter(files, "", "CUSTOMER") - 1, count) << "crash after change " << n;
-  }
 }
 
 TEST_F(FormRecordsTest, ARenamedDataFileIsFollowed) {

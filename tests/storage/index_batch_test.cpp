@@ -1,8 +1,8 @@
 // Batches keep files open and nodes in memory, yet leave the disk as single operations
-// do; a disk that fails or stops in the middle of a change loses no entry.
+// do, and forget what a failed write left in memory. (Single changes stopped at every
+// write: tests/faults.)
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 
 #include "main/console/system_state.h"
@@ -94,66 +94,6 @@ TEST(IndexBatch, FailedWriteIsReadAfreshFromTheDisk) {
     EXPECT_EQ(inBatch, ix.walkForward());
   }
 }
-
-// Changes that each write several nodes, as the last step after the fixture's setup.
-struct CrashCase {
-  const char* name;
-  int k;
-  std::function<void(IndexFixture&)> setup;
-  Change last;
-};
-void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
-
-class IndexCrash : public ::testing::TestWithParam<CrashCase> {};
-
-TEST_P(IndexCrash, StoppingAtAnyWriteLosesNoEntry) {
-  const CrashCase& c = GetParam();
-  IndexFixture ix(c.k, 'T');
-  c.setup(ix);
-  const std::string before = ix.bytes();
-  const Records entries = ix.walkForward();
-  for (int64_t writes = 0;; ++writes) {
-    SCOPED_TRACE("writes before the stop: " + std::to_string(writes));
-    ix.system.dir.write(ix.file, before);
-    FailingDisk disk(ix);
-    disk.faults.crashAfter(writes);
-    bool stopped = false;
-    try {
-      std::string key = padText(c.last.key, static_cast<size_t>(c.k));
-      if (c.last.kind == 'd')
-        disk.indexes.deleteKey(ix.file, c.k, key, c.last.record, 'T');
-      else if (c.last.kind == 'a')
-        disk.indexes.insertAppendedKey(ix.file, c.k, key + longBytes(c.last.record), 'T');
-      else
-        disk.indexes.insertKey(ix.file, c.k, key + longBytes(c.last.record), 'T');
-    } catch (const SimulatedCrash&) {
-      stopped = true;
-    }
-    Records after = ix.walkForward();
-    for (int32_t r : entries)
-      if (r != c.last.record || c.last.kind != 'd') {
-        EXPECT_NE(std::find(after.begin(), after.end(), r), after.end()) << "record " << r << " lost";
-      }
-    if (!stopped) break;
-  }
-}
-
-void sameKey(IndexFixture& ix, int records, bool appended) {
-  for (int r = 1; r <= records; ++r) appended ? ix.append("X", r) : ix.insert("X", r);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IndexCrash,
-    ::testing::Values(
-        CrashCase{"rootSplit", 1, [](IndexFixture& ix) { for (char c = 'B'; c <= 'R'; ++c) ix.insert(std::string(1, c), c); }, {'i', "A", 1}},
-        CrashCase{"leafSplit", 3,
-                  [](IndexFixture& ix) { for (int r = 10; r <= 35; ++r) ix.insert("K" + std::to_string(r), r); }, {'i', "K36", 36}},
-        CrashCase{"newGroup", 2, [](IndexFixture& ix) { ix.insert("AB", 4); }, {'i', "AB", 2}},
-        CrashCase{"duplicateRootSplit", 1, [](IndexFixture& ix) { sameKey(ix, 17, false); }, {'i', "X", 18}},
-        CrashCase{"appendUnderNewRoot", 1, [](IndexFixture& ix) { sameKey(ix, 17, true); }, {'a', "X", 18}},
-        CrashCase{"appendBesideFullLeaf", 1, [](IndexFixture& ix) { sameKey(ix, 35, true); }, {'a', "X", 36}},
-        CrashCase{"deleteInGroup", 1, [](IndexFixture& ix) { sameKey(ix, 20, true); }, {'d', "X", 7}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kl
