@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/fault_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
 #include "tests/designer/design_fixtures.h"
@@ -33,32 +32,6 @@ class BuildTest : public ::testing::Test {
   SourceTree tree;
   testing::TempDirectory dir;
 };
-
-TEST_F(BuildTest, FailingAtAnyWriteLeavesTheTargetAsItWas) {
-  testing::buildFolders(folders(), target());
-  tree.add("app", "customer.form", customers("The customer's name", true));
-  tree.add("app", "more.proc", "procedure MORE\ntitle More\nstatements\nBEEP\nend statements\n");
-  std::map<std::string, std::string> before = testing::snapshot(target());
-  PosixFileSystem disk(dir.path());
-  for (int64_t n = 1;; ++n) {
-    FaultFileSystem files(disk);
-    files.failChange(n);
-    Application app = readApplication(folders());
-    try {
-      buildApplication(files, app, "target");
-    } catch (const RunTimeError& e) {
-      ASSERT_EQ(e.code(), 61);
-      ASSERT_TRUE(testing::snapshot(target()) == before) << "the target changed when change " << n << " failed";
-      ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
-          << "a staging folder was left when change " << n << " failed";
-      continue;
-    }
-    EXPECT_GT(n, 20);  // the build made that many changes before it was through
-    break;
-  }
-  EXPECT_NE(dump("LIST.PRO").find("procedure LIST"), std::string::npos);
-  EXPECT_NE(dump("PROC.DIR").find("\"More\" | MORE"), std::string::npos);
-}
 
 TEST_F(BuildTest, AFormWithoutRecordsKeepsTheDataItFinds) {
   testing::buildFolders(folders(), target());

@@ -100,13 +100,7 @@ TEST_P(DirectoryFaults, LeaveWhatRecoveryNeeds) {
   testing::runFaultLoop(disk, kind, loop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DirectoryFaults,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(FaultKind::DiskFull, FaultKind::Crash)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == FaultKind::DiskFull ? "_DiskFull" : "_Crash");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryFaults, testing::everyFault(kCases), testing::FaultCaseName());
 
 }  // namespace
 }  // namespace kl

@@ -7,6 +7,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "platform/file_system.h"
 
@@ -35,5 +38,20 @@ struct FaultLoop {
 // Returns the number of runs in which the fault stopped the operation. At most limit
 // runs are made; an operation that has not got through by then fails the test.
 int runFaultLoop(FileSystem& disk, FaultKind kind, const FaultLoop& loop, int64_t limit = 500);
+
+// A suite runs every case of a table under both kinds of fault:
+// INSTANTIATE_TEST_SUITE_P(Cases, Suite, everyFault(kCases), FaultCaseName()).
+template <typename Case, size_t N>
+auto everyFault(const Case (&cases)[N]) {
+  return ::testing::Combine(::testing::ValuesIn(cases), ::testing::Values(FaultKind::DiskFull, FaultKind::Crash));
+}
+// "<case name>_DiskFull", "<case name>_Crash".
+struct FaultCaseName {
+  template <typename Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == FaultKind::DiskFull ? "_DiskFull" : "_Crash");
+  }
+};
 
 }  // namespace kl::testing

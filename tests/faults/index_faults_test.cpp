@@ -103,13 +103,7 @@ TEST_P(IndexFaults, LoseNoEntry) {
   EXPECT_GT(testing::runFaultLoop(ix.system.files, kind, loop), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IndexFaults,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(FaultKind::DiskFull, FaultKind::Crash)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == FaultKind::DiskFull ? "_DiskFull" : "_Crash");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, IndexFaults, testing::everyFault(kCases), testing::FaultCaseName());
 
 }  // namespace
 }  // namespace kl

@@ -192,13 +192,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
   EXPECT_GT(stopped, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordFaults,
-                         ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(FaultKind::DiskFull, FaultKind::Crash)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == FaultKind::DiskFull ? "_DiskFull" : "_Crash");
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RecordFaults, testing::everyFault(kCases), testing::FaultCaseName());
 
 }  // namespace
 }  // namespace kl

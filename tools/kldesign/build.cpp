@@ -239,18 +239,25 @@ void removeQuietly(FileSystem& files, const std::string& folder) {
   }
 }
 
+std::string stagingFolder(const std::string& target) { return target + ".KLDESIGN-NEW"; }
+std::string asideFolder(const std::string& target) { return target + ".KLDESIGN-OLD"; }
+
 }  // namespace
+
+void recoverInterruptedBuild(FileSystem& files, const std::string& target) {
+  Installer(files, target, stagingFolder(target), asideFolder(target)).putBack();
+  removeFolder(files, stagingFolder(target));
+  removeFolder(files, asideFolder(target));
+}
 
 BuildReport buildApplication(FileSystem& files, Application& app, const std::string& target) {
   std::optional<DirectoryEntry> existing = files.stat(target);
   if (existing && !existing->isDirectory) throw std::runtime_error(target + " is not a folder");
+  recoverInterruptedBuild(files, target);
+  std::string staging = stagingFolder(target), aside = asideFolder(target);
   DirectoryView targetView(files, target);
   checkApplication(app, targetView);
 
-  std::string staging = target + ".KLDESIGN-NEW";
-  std::string aside = target + ".KLDESIGN-OLD";
-  removeFolder(files, staging);  // what an interrupted build left
-  removeFolder(files, aside);
   bool created = !existing;
   BuildReport report;
   try {
@@ -262,20 +269,16 @@ BuildReport buildApplication(FileSystem& files, Application& app, const std::str
       Stage stage(files, app, targetView, stagingView);
       stage.writeAll(report);
       for (const std::string& h : stage.helpers()) stagingView.remove(h);
+      std::vector<std::string> installs;
+      for (const DirectoryEntry& e : stagingView.find("*"))
+        if (!e.isDirectory) installs.push_back(e.name);
       Installer installer(files, target, staging, aside);
-      try {
-        for (const DirectoryEntry& e : stagingView.find("*")) {
-          if (!e.isDirectory) installer.install(e.name);
-        }
-        for (const std::string& name : stage.removals()) installer.removeFromTarget(name);
-      } catch (...) {
-        installer.rollback();
-        throw;
-      }
+      installer.install(installs, {stage.removals().begin(), stage.removals().end()});
     }
   } catch (...) {
     removeQuietly(files, staging);
-    removeQuietly(files, aside);
+    // Files still aside wait there for the next build to put them back.
+    if (!Installer(files, target, staging, aside).hasPlan()) removeQuietly(files, aside);
     if (created) {
       try {
         files.removeDirectory(target);
