@@ -34,6 +34,7 @@ void FormRecords::close() {
   data_.reset();
   definition_.reset();
   image_.reset();
+  imageLookedFor_ = false;
 }
 
 File* FormRecords::dataFile(bool forWriting) {
@@ -122,8 +123,13 @@ File* FormRecords::definitionFile() {
 
 void FormRecords::advanceSequenceCounter(double next) {
   if (File* definition = definitionFile()) writeSequenceCounterTo(*definition, next);
-  if (!image_ && files_.fileSize(form_.preparedImageFile()).value_or(0) > 7)
-    image_ = files_.open(form_.preparedImageFile(), OpenMode::ReadWrite);
+  // Looked for once while the files are open: a missing image costs a directory search
+  // (names are matched without regard to case), far too much for every append of a batch.
+  if (!imageLookedFor_) {
+    imageLookedFor_ = true;
+    if (files_.fileSize(form_.preparedImageFile()).value_or(0) > 7)
+      image_ = files_.open(form_.preparedImageFile(), OpenMode::ReadWrite);
+  }
   if (image_ && image_->size() > 7) writeSequenceCounterTo(*image_, next);
 }
 

@@ -84,6 +84,7 @@ class FormRecords {
   bool dataWritable_ = false;
   std::unique_ptr<File> definition_;
   std::unique_ptr<File> image_;
+  bool imageLookedFor_ = false;
   bool sequenceUpdates_ = true;
 };
 

@@ -30,10 +30,17 @@ class Walk {
       c_.levels.push_back(l);
       node = v.child(gap);
       if (node == 0) return;
+      prefetchNeighbour(v, gap, !toEnd);
     }
   }
 
   int32_t run(bool forward, bool stayInGroup);
+
+  // A walk that goes into child gap leaves it for its neighbour: fetch that one meanwhile.
+  void prefetchNeighbour(const NodeView& v, int gap, bool forward) {
+    int next = forward ? gap + 1 : gap - 1;
+    if (next >= 0 && next <= v.count()) f_.prefetch(v.child(next));
+  }
 
  private:
   int32_t arrive(Level& l, const NodeView& v, int i, bool forward);
@@ -70,8 +77,11 @@ int32_t Walk::run(bool forward, bool stayInGroup) {
       int gap = forward ? i : i - 1;
       l.position = 2 * gap;
       int32_t child = v.child(gap);
-      if (child != 0) descendEdge(child, l.duplicate, !forward);
-      continue;
+      if (child != 0) {
+        prefetchNeighbour(v, gap, forward);
+        descendEdge(child, l.duplicate, !forward);
+        continue;
+      }
     }
     int gap = l.position / 2;
     if (forward ? gap < count : gap > 0) {

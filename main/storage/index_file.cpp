@@ -45,10 +45,11 @@ char* IndexFile::slot(int32_t n) {
   if (!runs_[run]) {
     size_t bytes = static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
     runs_[run] = std::make_unique<char[]>(bytes);  // value-initialised: zero bytes
+    cachedBytes_ += bytes;
   }
   if (loaded_.size() <= static_cast<size_t>(n)) {
     size_t grow = std::max<size_t>(static_cast<size_t>(n) + 1, loaded_.size() * 2);
-    loaded_.resize(grow, 0);
+    loaded_.resize(grow, nullptr);
     unwritten_.resize(grow, 0);
   }
   return runs_[run].get() + static_cast<size_t>(n % nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
@@ -68,12 +69,11 @@ void IndexFile::load(int32_t n) {
     size_t have = bytes.size() > from ? std::min(b, bytes.size() - from) : 0;
     if (have) std::memcpy(at, bytes.data() + from, have);
     std::memset(at + have, 0, b - have);
-    loaded_[static_cast<size_t>(m)] = 1;
+    loaded_[static_cast<size_t>(m)] = at;
   }
 }
 
-const char* IndexFile::node(int32_t n) {
-  if (n < 0 || n > header_.lastNode) throw IndexDamaged{};
+const char* IndexFile::loadNode(int32_t n) {
   char* at = slot(n);
   if (!loaded_[static_cast<size_t>(n)]) load(n);
   return at;
@@ -96,7 +96,7 @@ int32_t IndexFile::addNode() {
   int32_t n = ++changeHeader().lastNode;
   char* at = slot(n);
   std::memset(at, 0, static_cast<size_t>(geometry_.nodeSize));
-  loaded_[static_cast<size_t>(n)] = 1;
+  loaded_[static_cast<size_t>(n)] = at;
   originals_.push_back({n, std::string(), false});
   unwritten_[static_cast<size_t>(n)] = 1;
   pending_.push_back(n);
@@ -143,7 +143,7 @@ void IndexFile::rollback() {
   for (const Original& o : originals_) {
     size_t i = static_cast<size_t>(o.node);
     if (o.bytes.empty()) {
-      loaded_[i] = 0;
+      loaded_[i] = nullptr;
     } else {
       std::memcpy(slot(o.node), o.bytes.data(), o.bytes.size());
     }
@@ -183,12 +183,10 @@ void IndexFile::writeNodes() {
 
 void IndexFile::trimCache(size_t limitBytes) {
   if (!pending_.empty() || !originals_.empty()) return;
-  size_t kept = 0;
-  for (auto& r : runs_)
-    if (r) kept += static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
-  if (kept <= limitBytes) return;
+  if (cachedBytes_ <= limitBytes) return;
   runs_.clear();
-  std::fill(loaded_.begin(), loaded_.end(), 0);
+  cachedBytes_ = 0;
+  std::fill(loaded_.begin(), loaded_.end(), nullptr);
 }
 
 }  // namespace kl

@@ -45,6 +45,13 @@ class IndexFile {
   NodeEdit editDuplicateNode(int32_t n) { return change(n, duplicateShape_); }
   // A new node lastNode + 1 of B zero bytes.
   int32_t addNode();
+  // Asks the processor for node n's bytes when they are in memory; a hint only.
+  void prefetch(int32_t n) const {
+    size_t i = static_cast<size_t>(n);
+    if (n <= 0 || i >= loaded_.size() || !loaded_[i]) return;
+    for (int line = 0; line < geometry_.nodeSize; line += 64) __builtin_prefetch(loaded_[i] + line);
+  }
+
 
   // Ends an operation: writes what it changed (unless writes are held) or forgets it.
   void commit();
@@ -57,7 +64,12 @@ class IndexFile {
   void trimCache(size_t limitBytes);
 
  private:
-  const char* node(int32_t n);
+  const char* node(int32_t n) {
+    if (n < 0 || n > header_.lastNode) throw IndexDamaged{};
+    size_t i = static_cast<size_t>(n);
+    return i < loaded_.size() && loaded_[i] ? loaded_[i] : loadNode(n);
+  }
+  const char* loadNode(int32_t n);
   char* edit(int32_t n);
   char* slot(int32_t n);  // the memory of node n, allocated on first use
   void load(int32_t n);
@@ -76,7 +88,8 @@ class IndexFile {
 
   int32_t nodesPerRun_;
   std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
-  std::vector<uint8_t> loaded_;                // per node: its bytes are in memory
+  size_t cachedBytes_ = 0;
+  std::vector<char*> loaded_;                  // per node: its bytes when they are in memory
   std::vector<uint8_t> unwritten_;             // per node: memory is ahead of the disk
   std::vector<int32_t> pending_;               // the nodes marked unwritten
   struct Original {

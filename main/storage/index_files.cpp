@@ -27,23 +27,31 @@ std::string exactKey(std::string_view bytes, int k) {
 // operation alone. Empty when a read finds no file.
 class IndexFiles::Lease {
  public:
-  Lease(IndexFiles& owner, std::string_view file, int k, bool write) : owner_(owner) {
+  // mustExist: a change that never creates the file (a delete).
+  Lease(IndexFiles& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
     FileSystem& fs = owner.state_.files;
+    int keyLength = indexGeometry(k).keyLength;
     if (owner.batchDepth_ > 0) {
-      key_ = upperCase(file);
-      auto it = owner.open_.find(key_);
-      if (it != owner.open_.end() && it->second->keyLength() == indexGeometry(k).keyLength) {
-        file_ = it->second.get();
-        if (write) file_->makeWritable();
-        return;
+      if (owner.lastFile_ && file == owner.lastName_ && owner.lastFile_->keyLength() == keyLength) {
+        file_ = owner.lastFile_;
+      } else {
+        std::string key = upperCase(file);
+        auto it = owner.open_.find(key);
+        if (it != owner.open_.end() && it->second->keyLength() == keyLength) {
+          file_ = it->second.get();
+        } else {
+          if ((!write || mustExist) && !fs.exists(file)) return;
+          auto opened = std::make_unique<IndexFile>(fs, std::string(file), k, write);
+          file_ = opened.get();
+          owner.open_[key] = std::move(opened);
+        }
+        owner.lastName_ = file;
+        owner.lastFile_ = file_;
       }
-      if (!write && !fs.exists(file)) return;
-      auto opened = std::make_unique<IndexFile>(fs, std::string(file), k, write);
-      file_ = opened.get();
-      owner.open_[key_] = std::move(opened);
+      if (write) file_->makeWritable();
       return;
     }
-    if (!write && !fs.exists(file)) return;
+    if ((!write || mustExist) && !fs.exists(file)) return;
     own_ = std::make_unique<IndexFile>(fs, std::string(file), k, write);
     file_ = own_.get();
   }
@@ -52,7 +60,7 @@ class IndexFiles::Lease {
 
   // After a failed write the memory may be ahead of the disk: read afresh next time.
   void forget() {
-    if (!own_ && file_) owner_.open_.erase(key_);
+    if (!own_ && file_) owner_.forget(file_->name());
     file_ = nullptr;
   }
 
@@ -62,7 +70,6 @@ class IndexFiles::Lease {
 
  private:
   IndexFiles& owner_;
-  std::string key_;
   std::unique_ptr<IndexFile> own_;
   IndexFile* file_ = nullptr;
 };
@@ -72,14 +79,23 @@ IndexFiles::IndexFiles(SystemState& state) : state_(state) {}
 IndexFiles::~IndexFiles() = default;
 
 void IndexFiles::endBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0) open_.clear();
+  if (batchDepth_ > 0 && --batchDepth_ == 0) {
+    open_.clear();
+    lastFile_ = nullptr;
+  }
+}
+
+void IndexFiles::forget(std::string_view file) {
+  open_.erase(upperCase(file));
+  lastFile_ = nullptr;
 }
 
 template <typename Change>
-bool IndexFiles::changeIndex(std::string_view file, int k, Change change) {
+bool IndexFiles::changeIndex(std::string_view file, int k, bool mustExist, Change change) {
   std::unique_ptr<Lease> lease;
   try {
-    lease = std::make_unique<Lease>(*this, file, k, true);
+    lease = std::make_unique<Lease>(*this, file, k, true, mustExist);
+    if (!lease->get()) return false;
     IndexFile& f = *lease->get();
     try {
       bool done = change(f);
@@ -103,7 +119,7 @@ bool IndexFiles::changeIndex(std::string_view file, int k, Change change) {
 
 template <typename Walk>
 int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
-  IndexCursor before = cursor_;
+  saved_ = cursor_;
   try {
     Lease lease(*this, file, k, false);
     if (!lease.get()) {
@@ -114,7 +130,7 @@ int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
     lease.finished();
     return r;
   } catch (const IndexDamaged&) {
-    cursor_ = before;
+    cursor_ = saved_;
     return 0;
   }
 }
@@ -122,7 +138,7 @@ int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
 void IndexFiles::insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended) {
   std::string key = exactKey(keyAndRecord, k);
   int32_t record = getLong(keyAndRecord, key.size());
-  bool done = changeIndex(file, k, [&](IndexFile& f) {
+  bool done = changeIndex(file, k, false, [&](IndexFile& f) {
     addKey(f, key, record, keyClass, appended);
     return true;
   });
@@ -137,16 +153,14 @@ void IndexFiles::insertAppendedKey(std::string_view file, int k, std::string_vie
   insert(file, k, keyAndRecord, keyClass, true);
 }
 
-bool IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
+void IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
   std::string exact = exactKey(key, k);
-  bool done = state_.files.exists(file) &&
-              changeIndex(file, k, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
+  bool done = changeIndex(file, k, true, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
   if (!done) reportInconsistentIndex();
-  return done;
 }
 
 void IndexFiles::removeIndexFile(std::string_view file) {
-  open_.erase(upperCase(file));
+  forget(file);
   state_.files.removeIfExists(file);
 }
 
@@ -201,6 +215,7 @@ void IndexFiles::reportInconsistentIndex() {
   console.beep();
   messageBox(state_, 11, 14, 13, 66, attribute);
   console.writeAt(12, (80 - static_cast<int>(text.size())) / 2, text, attribute);  // centred: even length
+  console.present();
   while (console.readKey().empty()) console.idle();
   console.restoreRectangle(11, 13, saved);
 }

@@ -15,27 +15,28 @@
 
 #include "main/storage/index_cursor.h"
 #include "main/storage/index_file.h"
+#include "main/storage/record_indexing.h"
 
 namespace kl {
 
 struct SystemState;
 
-class IndexFiles {
+// Record writes keep every index in step through the IndexMaintenance side.
+class IndexFiles : public IndexMaintenance {
  public:
   explicit IndexFiles(SystemState& state);
-  ~IndexFiles();
+  ~IndexFiles() override;
   IndexFiles(const IndexFiles&) = delete;
   IndexFiles& operator=(const IndexFiles&) = delete;
 
   // keyAndRecord: the k key bytes followed by the record number as a LONG. A new file
   // is created by the first insert.
-  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // The same, for a record number above every record number in the index.
-  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass);
+  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // Marks the entry deleted. A key or record number that is not there shows
-  // "Inconsistent Index - Please Repack this Form OK!", leaves the file as it was and
-  // gives false.
-  bool deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass);
+  // "Inconsistent Index - Please Repack this Form OK!" and leaves the file as it was.
+  void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
   // Creates base.<fieldNumber> afresh from the live records of base.DAT, showing its
   // progress on row 12.
   void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
@@ -68,7 +69,8 @@ class IndexFiles {
  private:
   class Lease;
   template <typename Change>
-  bool changeIndex(std::string_view file, int k, Change change);
+  bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
+  void forget(std::string_view file);
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
@@ -77,9 +79,14 @@ class IndexFiles {
 
   SystemState& state_;
   IndexCursor cursor_;
+  IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
   int64_t lastPresent_ = 0;  // when a build last showed the screen
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+  // The file the last call of a batch used, as the caller named it: walks call again and
+  // again with the same name.
+  std::string lastName_;
+  IndexFile* lastFile_ = nullptr;
 };
 
 // Keeps index files open for as long as it lives.

@@ -15,12 +15,6 @@ void putLong(char* at, int32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-int32_t readLong(const char* at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(at[i]);
-  return static_cast<int32_t>(v);
-}
-
 inline uint8_t folded(char c) {
   uint8_t b = static_cast<uint8_t>(c);
   return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b;
@@ -79,18 +73,6 @@ int comparePrefix(std::string_view key, std::string_view foldedPrefix) {
 NodeShape keyNodeShape(const IndexGeometry& g) { return {1, g.entrySize, kKeyNodeCapacity, g.nodeSize, false}; }
 
 NodeShape duplicateNodeShape(const IndexGeometry& g) { return {6, 9, g.duplicateCapacity, g.nodeSize, true}; }
-
-int NodeView::count() const {
-  int c = shape_->wideCount ? static_cast<int16_t>(static_cast<uint8_t>(bytes_[0]) | (static_cast<uint8_t>(bytes_[1]) << 8))
-                            : static_cast<uint8_t>(bytes_[0]);
-  return std::clamp(c, 0, shape_->capacity);
-}
-
-int32_t NodeView::child(int i) const { return readLong(bytes_ + shape_->firstPointer + i * shape_->entrySize); }
-
-int32_t NodeView::number(int i, int keyLength) const { return readLong(bytes_ + payloadOffset(i) + 1 + keyLength); }
-
-int32_t NodeView::liveCount() const { return readLong(bytes_ + 2); }
 
 void NodeEdit::setCount(int c) {
   edit_[0] = static_cast<char>(c & 0xFF);

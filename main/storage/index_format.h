@@ -3,6 +3,7 @@
 // entries (child pointer, flag, key, data); duplicate nodes hold the record numbers of
 // one key shared by several records. Nodes are kept as their raw bytes so that every
 // byte the algorithms do not touch stays as it was.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,21 +56,33 @@ struct NodeShape {
 NodeShape keyNodeShape(const IndexGeometry& g);
 NodeShape duplicateNodeShape(const IndexGeometry& g);
 
+// A LONG in place, little-endian.
+inline int32_t longAt(const char* at) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(at[0])) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(at[1])) << 8 |
+                              static_cast<uint32_t>(static_cast<uint8_t>(at[2])) << 16 |
+                              static_cast<uint32_t>(static_cast<uint8_t>(at[3])) << 24);
+}
+
 // Read access to one node's bytes. A count beyond the capacity (a damaged node) is
 // taken as the capacity, so no access leaves the node.
 class NodeView {
  public:
   NodeView(const char* bytes, const NodeShape& shape) : bytes_(bytes), shape_(&shape) {}
 
-  int count() const;
+  int count() const {
+    int c = shape_->wideCount ? static_cast<int16_t>(static_cast<uint8_t>(bytes_[0]) | static_cast<uint8_t>(bytes_[1]) << 8)
+                              : static_cast<uint8_t>(bytes_[0]);
+    return std::clamp(c, 0, shape_->capacity);
+  }
   // Pointer i (0..count): left of entry i + 1; pointer count is right of the last entry.
-  int32_t child(int i) const;
+  int32_t child(int i) const { return longAt(bytes_ + shape_->firstPointer + i * shape_->entrySize); }
   // Entry i, 1-based.
   char flag(int i) const { return bytes_[payloadOffset(i)]; }
   std::string_view key(int i, int keyLength) const { return {bytes_ + payloadOffset(i) + 1, size_t(keyLength)}; }
   // The LONG after the flag and key: a key node's data, a duplicate node's record number.
-  int32_t number(int i, int keyLength) const;
-  int32_t liveCount() const;  // duplicate nodes: the LONG at offset 2
+  int32_t number(int i, int keyLength) const { return longAt(bytes_ + payloadOffset(i) + 1 + keyLength); }
+  int32_t liveCount() const { return longAt(bytes_ + 2); }  // duplicate nodes
   std::string_view payload(int i) const { return {bytes_ + payloadOffset(i), size_t(shape_->entrySize - 4)}; }
   const char* bytes() const { return bytes_; }
 

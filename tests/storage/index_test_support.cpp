@@ -73,7 +73,9 @@ void IndexFixture::append(std::string_view text, int32_t record) {
 }
 
 bool IndexFixture::remove(std::string_view text, int32_t record) {
-  return indexes.deleteKey(file, k, key(text), record, keyClass);
+  size_t beeps = system.terminal.beeps().size();
+  indexes.deleteKey(file, k, key(text), record, keyClass);
+  return system.terminal.beeps().size() == beeps;
 }
 
 std::vector<int32_t> IndexFixture::walkForward(std::string_view mode) {

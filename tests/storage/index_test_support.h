@@ -50,6 +50,7 @@ struct IndexFixture {
   std::string key(std::string_view text) const;
   void insert(std::string_view text, int32_t record);
   void append(std::string_view text, int32_t record);
+  // False when the delete reported an inconsistent index (with its beep).
   bool remove(std::string_view text, int32_t record);
 
   // Every record number a walk delivers until 0.

@@ -3,6 +3,9 @@
 
 namespace kl::design {
 
+int buildCommand(int argc, char** argv);
+int dumpCommand(int argc, char** argv);
+int sourcesCommand(int argc, char** argv);
 int evalCommand(int argc, char** argv);
 
 }  // namespace kl::design

@@ -12,6 +12,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
+    {"build", kl::design::buildCommand},
+    {"dump", kl::design::dumpCommand},
+    {"sources", kl::design::sourcesCommand},
     {"eval", kl::design::evalCommand},
 };
 
@@ -24,6 +27,9 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr,
-               "usage: kldesign eval [OPTION]... FORMULA   evaluate a formula as a form would\n");
+               "usage: kldesign build SRC... DIR          compile source folders into a data directory\n"
+               "       kldesign dump FILE...              show system files as text\n"
+               "       kldesign sources DIR OUT           write a source folder for a data directory\n"
+               "       kldesign eval [OPTION]... FORMULA  evaluate a formula as a form would\n");
   return 2;
 }

@@ -1,0 +1,87 @@
+// The workloads through our storage: a form CUSTOMER with Name (TEXT 20, indexed),
+// Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
+// import, a pack or a procedure run is.
+#include "main/console/system_state.h"
+#include "main/storage/field_values.h"
+#include "main/storage/form_records.h"
+#include "main/storage/index_files.h"
+#include "platform/bytes.h"
+#include "platform/headless_terminal.h"
+#include "platform/posix_file_system.h"
+#include "bench/storage_bench.h"
+#include "tests/storage/storage_fixtures.h"
+
+namespace kl::bench {
+
+namespace {
+
+const std::string kNames = "CUSTOMER.1";
+const std::string kAmounts = "CUSTOMER.2";
+
+// Both indexes in order: the number of entries and the sum of position x record.
+Measure walkBoth(IndexFiles& indexes) {
+  Measure m;
+  double start = now();
+  IndexBatch batch(indexes);
+  for (auto [file, k] : {std::pair{kNames, 20}, std::pair{kAmounts, 8}}) {
+    indexes.rewindIndex(file, k);
+    while (int32_t r = indexes.nextEntry(file, k, " ", false)) m.checksum += ++m.records % 1000 * r;
+  }
+  m.seconds = now() - start;
+  return m;
+}
+
+}  // namespace
+
+Results runOurs(const Dataset& data, const std::string& directory) {
+  HeadlessTerminal terminal;
+  PosixFileSystem files(directory, {});
+  SystemState state(terminal, files);
+  testing::DefinitionSpec definition;
+  definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
+                 {.name = "Amount", .type = "FLOATING PT", .length = 8, .indexed = "Yes"},
+                 {.name = "Town", .length = 30}};
+  files.writeWholeFile("CUSTOMER.DEF", definition.bytes());
+  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
+  IndexFiles indexes(state);
+  Results out;
+  int n = static_cast<int>(data.names.size());
+
+  {
+    double start = now();
+    FormRecords records(files, form, indexes);
+    IndexBatch batch(indexes);
+    Record r = blankRecord(form);
+    for (int i = 0; i < n; ++i) {
+      r.values = {textValue(data.names[size_t(i)], form.fields[1]), numberValue(data.amounts[size_t(i)]),
+                  textValue("Leeds", form.fields[3])};
+      out.append.checksum += records.appendRecord(r).number;
+    }
+    out.append.records = n;
+    out.append.seconds = now() - start;
+  }
+  {
+    double start = now();
+    IndexBatch batch(indexes);
+    for (const std::string& name : data.names) out.search.checksum += indexes.searchKey(kNames, 20, name, 1, 'E');
+    out.search.records = n;
+    out.search.seconds = now() - start;
+  }
+  out.walk = walkBoth(indexes);
+  {
+    double start = now();
+    FormRecords records(files, form, indexes);
+    IndexBatch batch(indexes);
+    for (int32_t r = 10; r <= n; r += 10) {
+      records.deleteRecord(r);
+      out.deleteTenth.checksum += r;
+      ++out.deleteTenth.records;
+    }
+    out.deleteTenth.seconds = now() - start;
+  }
+  out.walkAfterDelete = walkBoth(indexes);
+  if (!terminal.beeps().empty()) out.walkAfterDelete.checksum = -1;  // an index reported itself inconsistent
+  return out;
+}
+
+}  // namespace kl::bench

@@ -1,0 +1,82 @@
+#include "tests/designer/design_fixtures.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix_file_system.h"
+#include "tools/kldesign/application.h"
+
+namespace kl::testing {
+
+std::string projectFolder(const std::string& relative) {
+  const char* root = std::getenv("KL_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/" + relative;
+}
+
+void SourceTree::add(const std::string& folder, const std::string& name, const std::string& text) {
+  std::filesystem::create_directories(this->folder(folder));
+  std::ofstream out(path(folder, name), std::ios::binary);
+  out << text;
+}
+
+std::string SourceTree::path(const std::string& folder, const std::string& name) const {
+  return this->folder(folder) + "/" + name;
+}
+
+std::string smallCustomerForm(const std::string& nameHelp, bool withRecords) {
+  std::string form = R"(form CUSTOMER
+title Customers
+page
+ [ACCOUNT ] [NAME              ] [TERMS     ]
+end page
+field ACCOUNT
+  type INTEGER
+  unique
+field NAME
+  indexed
+  help )" + nameHelp + R"(
+field TERMS
+  type CHOICE
+  choices TERMS.CHO
+)";
+  const char* records = R"(records ACCOUNT | NAME | TERMS
+  1 | Harper | Cash
+  2 | Lindqvist | Net 30
+deleted: 3 | Gone |
+  4 | harper | Cash
+)";
+  return withRecords ? form + records : form;
+}
+
+void addSmallApplication(SourceTree& tree, const std::string& folder, const std::string& customerForm) {
+  tree.add(folder, "customer.form", customerForm);
+  tree.add(folder, "terms.choice", "choices TERMS.CHO\ntitle Terms\nitems\nCash\nNet 30\nend items\n");
+  tree.add(folder, "list.proc", "procedure LIST\ntitle List\nstatements\nBEEP\nend statements\n");
+  tree.add(folder, "app.menu", "menu TOP\n  password PW\n  item Customers | Data Entry | Customers\n");
+  tree.add(folder, "app.rel",
+           "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
+}
+
+design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  design::Application app = design::readApplication(folders);
+  std::filesystem::path target(dir);
+  PosixFileSystem files(target.parent_path().string());
+  return design::buildApplication(files, app, target.filename().string());
+}
+
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(dir)) return files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    files[e.path().filename().string()] = s.str();
+  }
+  return files;
+}
+
+}  // namespace kl::testing

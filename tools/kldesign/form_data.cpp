@@ -1,0 +1,53 @@
+#include "tools/kldesign/form_data.h"
+
+#include <stdexcept>
+
+#include "main/storage/form_definition.h"
+#include "main/storage/form_records.h"
+#include "main/storage/sequence_counter.h"
+
+namespace kl::design {
+
+namespace {
+
+FormDefinition loadForm(SystemState& state, const std::string& base) {
+  FormLoadResult result = FormDefinition::read(state.files, "", base, FormLoadSettings{});
+  if (!result.form) throw std::runtime_error("the form " + base + " cannot be loaded to write its records");
+  return std::move(*result.form);
+}
+
+}  // namespace
+
+void writeFormRecords(SystemState& state, IndexUpdates& indexes, const std::string& base,
+                      const std::vector<SourceRecord>& records, double sequence) {
+  FormDefinition form = loadForm(state, base);
+  state.files.removeIfExists(form.dataFile);
+  indexes.beginBatch();
+  try {
+    FormRecords data(state.files, form, indexes);
+    for (const SourceRecord& source : records) {
+      Record record = blankRecord(form);
+      record.values = source.values;
+      AppendedRecord appended = data.appendRecord(record);
+      if (source.deleted) data.deleteRecord(appended.number);
+    }
+    data.close();
+  } catch (...) {
+    indexes.endBatch();
+    throw;
+  }
+  indexes.endBatch();
+  if (records.empty()) buildFormIndexes(state, indexes, base);
+  writeSequenceCounter(state.files, "", base, sequence);
+}
+
+void buildFormIndexes(SystemState& state, IndexUpdates& indexes, const std::string& base) {
+  FormDefinition form = loadForm(state, base);
+  if (!state.files.exists(form.dataFile)) state.files.open(form.dataFile, OpenMode::Create);
+  for (int i = 1; i <= form.fields.fieldCount(); ++i) {
+    const FieldDescriptor& f = form.fields[i];
+    if (f.isIndexed()) indexes.buildIndex(base, form.recordLength, f, i);
+  }
+}
+
+}  // namespace kl::design
