@@ -30,9 +30,8 @@ kl::MainLoopServices menuLoopServices() {
   actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
-  actions.add(action::RebuildDirectories, [](kl::SystemState& state, const kl::MenuItem&) {
-    kl::rebuildDirectories(state);
-  });
+  actions.add(action::RebuildDirectories,
+              [](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state); });
   return services;
 }
 
@@ -51,7 +50,8 @@ int main() {
       if (end == kl::LoopEnd::Exit) kl::exitProgram(s);
       return end;
     };
-    kl::runWithFatalErrorHandler(state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+    kl::runWithFatalErrorHandler(
+        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -32,7 +32,8 @@ int runShellCommand(const std::string& commandLine, const std::string& directory
   argv.push_back(nullptr);
 
   // As system() does: the keyboard's signals are the command's while it runs.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
@@ -58,7 +59,9 @@ int runShellCommand(const std::string& commandLine, const std::string& directory
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  if (child < 0) throw RunTimeError(errorCodeFromErrno(forkError), "cannot start a command: " + std::string(std::strerror(forkError)));
+  if (child < 0)
+    throw RunTimeError(errorCodeFromErrno(forkError),
+                       "cannot start a command: " + std::string(std::strerror(forkError)));
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return status;

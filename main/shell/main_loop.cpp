@@ -182,7 +182,7 @@ class MenuLoop {
   const MainLoopServices& services_;
   int topMenu_ = 0;  // the menu the frame shows; 0 until it is painted
   bool framePainted_ = false;
-  std::string frame_;  // rows 1 to 24 as the frame left them
+  std::string frame_;               // rows 1 to 24 as the frame left them
   bool enteredFromNormal_ = false;  // the menu entered last was chosen in a "Normal" menu
   std::map<int, int> lastChoice_;   // by menu number: the item chosen there last
 };

@@ -73,8 +73,8 @@ void paintMenuFrame(SystemState& state, const MenuRecord& menu, const MenuItemLi
   Console& console = state.console;
   console.explodeBox(3, 1, 24, 80, state.colours.defaultText, 20);
   blankRow(state, 1, state.colours.defaultText);
-  std::string number = state.terminalNumber >= 0 ? " " + std::to_string(state.terminalNumber)
-                                                 : std::to_string(state.terminalNumber);
+  std::string number =
+      state.terminalNumber >= 0 ? " " + std::to_string(state.terminalNumber) : std::to_string(state.terminalNumber);
   console.writeAt(1, 1, "Terminal" + number, state.colours.defaultText);
   blankRow(state, 2, state.colours.statusLine);
   messageBox(state, 5, 12, 7, 67, state.colours.menuTitleBar);

@@ -25,7 +25,7 @@ struct ProcedureStart {
 
 // How a run ended, read once the interpreter has left the pending action at "N".
 struct ProcedureEnd {
-  int endRequest = 0;  // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
+  int endRequest = 0;        // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
   std::string chainedFile;   // end request 2: the procedure to run next
   std::string chainedTitle;  // and its title
   bool repeat = false;       // run again with the input screen recalled
@@ -42,8 +42,8 @@ class ProcedureSession {
   // Runs until a request is pending ("Y", "E", "R") or the run is over ("N"); the first
   // step after the input screen starts a run.
   virtual void step(SystemState& state) = 0;
-  virtual void evaluateFormula(SystemState& state) = 0;     // "Y"
-  virtual void runExternalCommand(SystemState& state) = 0;  // "E"
+  virtual void evaluateFormula(SystemState& state) = 0;                                // "Y"
+  virtual void runExternalCommand(SystemState& state) = 0;                             // "E"
   virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;  // "R"
   virtual ProcedureEnd end() const = 0;
 };

@@ -21,14 +21,17 @@ using testing::MenuSpec;
 void prepareDirectory(const testing::TempDirectory& dir) {
   fs::path bin = fs::absolute(testing::TmuxSession::binDirectory());
   for (const char* program : {"KL", "KL.OVL"}) fs::copy_file(bin / program, dir.file(program));
-  for (const char* shipped : {"KL.MSG", "KL.C0", "KL.PRS"}) fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped));
+  for (const char* shipped : {"KL.MSG", "KL.C0", "KL.PRS"})
+    fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped));
   dir.write("KL.REL", "relationships");
   dir.write("KL.MEN", "menus");
-  dir.write("MENUS.DAT", testing::menuDefinitions({
-                             MenuSpec{"Main", "Main Menu", "BOSS",
-                                      {{1, "Accounts", "User Menu", "Accounts"}, {3, "Leave", "Exit to DOS", ""}}},
-                             MenuSpec{"Accounts", "Accounts Menu", "", {{1, "Ledger", "Data Entry", "Ledger"}}},
-                         }));
+  dir.write(
+      "MENUS.DAT",
+      testing::menuDefinitions({
+          MenuSpec{
+              "Main", "Main Menu", "BOSS", {{1, "Accounts", "User Menu", "Accounts"}, {3, "Leave", "Exit to DOS", ""}}},
+          MenuSpec{"Accounts", "Accounts Menu", "", {{1, "Ledger", "Data Entry", "Ledger"}}},
+      }));
 }
 
 // The words of `stty -a` that the shell left in the file, once it is there.

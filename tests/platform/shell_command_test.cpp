@@ -15,12 +15,16 @@ class ShellSetting {
  public:
   explicit ShellSetting(const char* value) {
     if (const char* old = std::getenv("KL_SHELL")) saved_ = old, hadValue_ = true;
-    if (value) ::setenv("KL_SHELL", value, 1);
-    else ::unsetenv("KL_SHELL");
+    if (value)
+      ::setenv("KL_SHELL", value, 1);
+    else
+      ::unsetenv("KL_SHELL");
   }
   ~ShellSetting() {
-    if (hadValue_) ::setenv("KL_SHELL", saved_.c_str(), 1);
-    else ::unsetenv("KL_SHELL");
+    if (hadValue_)
+      ::setenv("KL_SHELL", saved_.c_str(), 1);
+    else
+      ::unsetenv("KL_SHELL");
   }
 
  private:

@@ -1,9 +1,8 @@
-#include "main/shell/external_program.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "main/shell/external_program.h"
 #include "tests/support/headless_system.h"
 
 namespace kl {

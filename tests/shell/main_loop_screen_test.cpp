@@ -1,10 +1,9 @@
-#include "main/shell/main_loop.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "main/shell/main_loop.h"
 #include "main/shell/menu_records.h"
 #include "main/shell/working_menus.h"
 #include "platform/bytes.h"
@@ -86,10 +85,11 @@ TEST(MainLoop, EscInTheTopMenuAsksWhetherTheUserHasFinished) {
 
 // "Shared" is listed in Main and in Other; the build reaches it from Main first.
 TEST(MainLoop, ASubMenuListedTwiceIsPresentOnceAndEscReturnsToItsFirstParent) {
-  MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss",
-                             {{1, "Other", "User Menu", "Other"}, {2, "Shared", "User Menu", "Shared"}}},
-                    MenuSpec{"Other", "Other Menu", "", {{1, "Shared", "User Menu", "Shared"}}},
-                    MenuSpec{"Shared", "Shared Menu", "", {importItem(1, "shared")}}});
+  MenuLoopSystem s(
+      {MenuSpec{
+           "Main", "Main Menu", "boss", {{1, "Other", "User Menu", "Other"}, {2, "Shared", "User Menu", "Shared"}}},
+       MenuSpec{"Other", "Other Menu", "", {{1, "Shared", "User Menu", "Shared"}}},
+       MenuSpec{"Shared", "Shared Menu", "", {importItem(1, "shared")}}});
   EXPECT_EQ(s.dir.read("MENUS1").size(), 3u * kMenuRecordLength);
   // Other, then Shared from there; Esc there leads to Main, where Esc asks.
   s.terminal.type("1{wait 300}1{wait 300}1{wait 300}{Esc}{Esc}y");
@@ -99,8 +99,11 @@ TEST(MainLoop, ASubMenuListedTwiceIsPresentOnceAndEscReturnsToItsFirstParent) {
 }
 
 TEST(MainLoop, ABatchTopMenuRunsItsItemsInOrderAndEndsWithoutAsking) {
-  MenuLoopSystem s({MenuSpec{"Night", "Night run", "boss",
-                             {importItem(1, "one"), importItem(4, "two"), importItem(9, "three")}, "Batch Execute"}});
+  MenuLoopSystem s({MenuSpec{"Night",
+                             "Night run",
+                             "boss",
+                             {importItem(1, "one"), importItem(4, "two"), importItem(9, "three")},
+                             "Batch Execute"}});
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_TRUE(s.terminal.beeps().empty());
@@ -116,39 +119,42 @@ void PrintTo(const BatchSteering& c, std::ostream* os) { *os << c.name; }
 class BatchSteered : public ::testing::TestWithParam<BatchSteering> {};
 
 TEST_P(BatchSteered, ByTheProcedureCommands) {
-  MenuLoopSystem s({MenuSpec{"Night", "Night run", "boss",
-                             {importItem(1, "one"), importItem(2, "two"), importItem(3, "three"), importItem(4, "four")},
-                             "Batch Execute"}});
+  MenuLoopSystem s(
+      {MenuSpec{"Night",
+                "Night run",
+                "boss",
+                {importItem(1, "one"), importItem(2, "two"), importItem(3, "three"), importItem(4, "four")},
+                "Batch Execute"}});
   s.onImport = GetParam().steer;
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, GetParam().ran);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainLoop, BatchSteered,
-    ::testing::Values(
-        BatchSteering{"NextBatchSkipsAhead",
-                      [](SystemState& st, const std::string& arg, int) {
-                        if (arg == "one") st.batchMenu.nextItem = 4;
-                      },
-                      {"one", "four"}},
-        BatchSteering{"NextBatchGoesBack",
-                      [](SystemState& st, const std::string& arg, int round) {
-                        if (arg == "two" && round == 1) st.batchMenu.nextItem = 1;
-                      },
-                      {"one", "two", "one", "two", "three", "four"}},
-        BatchSteering{"ExitBatchMenuEndsIt",
-                      [](SystemState& st, const std::string& arg, int) {
-                        if (arg == "two") st.batchMenu.exitBatchMenu = true;
-                      },
-                      {"one", "two"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainLoop, BatchSteered,
+                         ::testing::Values(BatchSteering{"NextBatchSkipsAhead",
+                                                         [](SystemState& st, const std::string& arg, int) {
+                                                           if (arg == "one") st.batchMenu.nextItem = 4;
+                                                         },
+                                                         {"one", "four"}},
+                                           BatchSteering{"NextBatchGoesBack",
+                                                         [](SystemState& st, const std::string& arg, int round) {
+                                                           if (arg == "two" && round == 1) st.batchMenu.nextItem = 1;
+                                                         },
+                                                         {"one", "two", "one", "two", "three", "four"}},
+                                           BatchSteering{"ExitBatchMenuEndsIt",
+                                                         [](SystemState& st, const std::string& arg, int) {
+                                                           if (arg == "two") st.batchMenu.exitBatchMenu = true;
+                                                         },
+                                                         {"one", "two"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A batch reached from a "Normal" menu starts at item 1; one that an item left for a
 // sub-menu goes on where it stopped when the sub-menu is left.
 TEST(MainLoop, ABatchSubMenuKeepsItsPlaceWhileAnItemVisitsAnotherMenu) {
   MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {{1, "Nightly", "User Menu", "Nightly"}}},
-                    MenuSpec{"Nightly", "Nightly", "",
+                    MenuSpec{"Nightly",
+                             "Nightly",
+                             "",
                              {importItem(1, "a"), {2, "Detail", "User Menu", "Detail"}, importItem(3, "c")},
                              "Batch Execute"},
                     MenuSpec{"Detail", "Detail", "", {importItem(1, "d")}}});
@@ -181,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(MainLoop, ChoiceModes,
                          ::testing::Values(ModeCase{"", {"two", "two"}}, ModeCase{"Run on Return Key", {"two"}}));
 
 TEST(MainLoop, APreselectionChoosesTheItemOnceAndIsCleared) {
-  MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {importItem(1, "one"), importItem(2, "two"), importItem(3, "three")}}});
+  MenuLoopSystem s(
+      {MenuSpec{"Main", "Main Menu", "boss", {importItem(1, "one"), importItem(2, "two"), importItem(3, "three")}}});
   s.state.batchMenu.preselection = 3;
   s.terminal.type("{Enter}{Home}{Enter}{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
@@ -190,8 +197,11 @@ TEST(MainLoop, APreselectionChoosesTheItemOnceAndIsCleared) {
 }
 
 TEST(MainLoop, ChangeDirectoriesAndExitToDosEndTheLoop) {
-  MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss",
-                             {{1, "Change", "Change Directories", ""}, {2, "Leave", "Exit to DOS", ""},
+  MenuLoopSystem s({MenuSpec{"Main",
+                             "Main Menu",
+                             "boss",
+                             {{1, "Change", "Change Directories", ""},
+                              {2, "Leave", "Exit to DOS", ""},
                               {3, "Quiet", "Clear Access Locks", ""}}}});
   s.terminal.type("1");
   EXPECT_EQ(s.run(), LoopEnd::ChangeDirectories);
@@ -203,8 +213,9 @@ TEST(MainLoop, ChangeDirectoriesAndExitToDosEndTheLoop) {
 // The settings may change the colours: the screen is opened afresh, with the recovery
 // and the lock check that belong to it, and the frame shows the top menu again.
 TEST(MainLoop, ConfigureTerminalRepaintsTheWholeScreen) {
-  MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {{1, "Tools", "User Menu", "Tools"}}},
-                    MenuSpec{"Tools", "Tools", "", {{1, "Configure", "Configure Terminal", ""}, importItem(2, "two")}}});
+  MenuLoopSystem s(
+      {MenuSpec{"Main", "Main Menu", "boss", {{1, "Tools", "User Menu", "Tools"}}},
+       MenuSpec{"Tools", "Tools", "", {{1, "Configure", "Configure Terminal", ""}, importItem(2, "two")}}});
   int configured = 0;
   s.services.actions.add(action::ConfigureTerminal, [&](SystemState& st, const MenuItem&) {
     ++configured;
@@ -232,8 +243,11 @@ TEST(MainLoop, AfterTheSettingsTheSubMenuStillLeadsBack) {
 }
 
 TEST(MainLoop, ItemsWhoseSubMenuWasNotFoundDoNothing) {
-  MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss",
-                             {{1, "Lost", "User Menu", "Nowhere"}, {2, "Form", "Data Entry", "No Form"}, importItem(3, "three")}}});
+  MenuLoopSystem s(
+      {MenuSpec{"Main",
+                "Main Menu",
+                "boss",
+                {{1, "Lost", "User Menu", "Nowhere"}, {2, "Form", "Data Entry", "No Form"}, importItem(3, "three")}}});
   s.terminal.type("1{wait 300}2{wait 300}3{wait 300}{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, std::vector<std::string>{"three"});

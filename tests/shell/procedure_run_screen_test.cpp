@@ -1,10 +1,9 @@
-#include "main/shell/procedure_run.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "main/console/message_file.h"
+#include "main/shell/procedure_run.h"
 #include "platform/bytes.h"
 #include "tests/support/headless_system.h"
 
@@ -142,7 +141,8 @@ TEST_P(AskedDestination, IsChosenOrTheActionEnds) {
 INSTANTIATE_TEST_SUITE_P(
     RunningAProcedure, AskedDestination,
     ::testing::Values(AskedCase{"Printer", "2", {"open ASK to 2", "input ASK", "run over, title Ask"}},
-                      AskedCase{"Screen", "1", {"open ASK to 1", "input ASK", "run over, title Ask", "view ASK.R1 as Ask"}},
+                      AskedCase{
+                          "Screen", "1", {"open ASK to 1", "input ASK", "run over, title Ask", "view ASK.R1 as Ask"}},
                       AskedCase{"Esc", "{Esc}", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -41,9 +41,8 @@ TEST(SubsystemActions, TheEntryScreenIsCalledUntilItIsDone) {
 TEST(SubsystemActions, LastOutputShowsTheProcedureOutputFileOfThisTerminal) {
   testing::HeadlessSystem s;
   std::vector<std::string> shown;
-  ActionHandler handler = lastOutputAction([&](SystemState&, const std::string& file, const std::string& title) {
-    shown.push_back(file + " " + title);
-  });
+  ActionHandler handler = lastOutputAction(
+      [&](SystemState&, const std::string& file, const std::string& title) { shown.push_back(file + " " + title); });
   handler(s.state, linkedItem("Month End", std::string("MONTH") + std::string(3, ' ')));
   handler(s.state, linkedItem("Lost", kNoLink));
   EXPECT_EQ(shown, std::vector<std::string>{"MONTH.R1 Month End"});

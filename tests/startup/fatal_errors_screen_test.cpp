@@ -1,5 +1,3 @@
-#include "main/startup/fatal_errors.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <stdexcept>
 
 #include "main/shell/menu_records.h"
+#include "main/startup/fatal_errors.h"
 #include "main/startup/startup.h"
 #include "platform/bytes.h"
 #include "platform/run_time_error.h"
@@ -77,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FatalErrorHandler, AFullDiskEndsAfterAKeyWithTheScreenCleared) {
   testing::HeadlessSystem s;
   s.terminal.type("{wait 200}x");
-  runWithFatalErrorHandler(s.state, [] { throw RunTimeError(kDiskFull, "full"); }, nullptr);
+  runWithFatalErrorHandler(
+      s.state, [] { throw RunTimeError(kDiskFull, "full"); }, nullptr);
   EXPECT_TRUE(s.terminal.scriptDone());
   EXPECT_EQ(trimRight(s.row(7)), "");
   EXPECT_EQ(s.console().readAttributeAt(7, 40), 7);
@@ -89,7 +89,8 @@ TEST(FatalErrorHandler, AFullDiskEndsAfterAKeyWithTheScreenCleared) {
 TEST(FatalErrorHandler, TheMessageIsCentredOnRowSeven) {
   testing::HeadlessSystem s;
   s.terminal.setPatience(500);
-  EXPECT_THROW(runWithFatalErrorHandler(s.state, [] { throw RunTimeError(kDiskFull, "full"); }, nullptr),
+  EXPECT_THROW(runWithFatalErrorHandler(
+                   s.state, [] { throw RunTimeError(kDiskFull, "full"); }, nullptr),
                ScriptExhausted);
   // 43 characters: (80 - 43) / 2 = 18.5, a half going to the even neighbour.
   EXPECT_EQ(s.text(7, 18, 60), "Out of Disk Space ! - Press any key to Exit");
@@ -102,8 +103,7 @@ TEST(FatalErrorHandler, OutOfMemoryResetsAndTheSameUserIsLoggedInWithoutAPrompt)
   ::setenv("KLP", "boss", 1);
   int restarts = 0;
   runWithFatalErrorHandler(
-      s.state, [&] { startUp(s.state, [](SystemState&) -> LoopEnd { throw std::bad_alloc(); }); },
-      [&] { ++restarts; });
+      s.state, [&] { startUp(s.state, [](SystemState&) -> LoopEnd { throw std::bad_alloc(); }); }, [&] { ++restarts; });
   ::unsetenv("KLP");
   ASSERT_EQ(restarts, 1);
   EXPECT_NE(s.row(7).find("Out of Memory ! - Resetting"), std::string::npos);
@@ -130,7 +130,8 @@ TEST(FatalErrorHandler, ARunThatAResetStartedDoesNotResetAgainBeforeTheUserChose
     s.state.restartedByReset = !flagStillSet;
     s.terminal.type("{wait 200}x");
     int restarts = 0;
-    runWithFatalErrorHandler(s.state, [] { throw std::bad_alloc(); }, [&] { ++restarts; });
+    runWithFatalErrorHandler(
+        s.state, [] { throw std::bad_alloc(); }, [&] { ++restarts; });
     EXPECT_EQ(restarts, 0) << flagStillSet;
     EXPECT_TRUE(s.terminal.scriptDone()) << "ended after a key";
   }

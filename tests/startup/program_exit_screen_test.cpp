@@ -1,7 +1,6 @@
-#include "main/startup/program_exit.h"
-
 #include <gtest/gtest.h>
 
+#include "main/startup/program_exit.h"
 #include "platform/bytes.h"
 #include "tests/support/headless_system.h"
 
@@ -43,8 +42,7 @@ TEST_P(ProgramExit, TypesTheFarewellAndLeavesTheCursorOnRowThree) {
   EXPECT_EQ(shown.cursorEnd, GetParam().cursorEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, ProgramExit,
-                         ::testing::Values(ExitCase{"COLOR", 5, 7}, ExitCase{"MONO", 11, 13}),
+INSTANTIATE_TEST_SUITE_P(Displays, ProgramExit, ::testing::Values(ExitCase{"COLOR", 5, 7}, ExitCase{"MONO", 11, 13}),
                          [](const auto& info) { return std::string(info.param.displayType); });
 
 }  // namespace
