@@ -8,7 +8,6 @@
 #include "main/storage/directory_insert.h"
 #include "main/storage/form_files.h"
 #include "main/storage/index_files.h"
-#include "tools/kldesign/index_updates.h"
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "platform/run_time_error.h"
@@ -44,7 +43,7 @@ std::vector<int> indexedFields(const DefinitionFile& d) {
 class Stage {
  public:
   Stage(FileSystem& files, Application& app, DirectoryView& target, DirectoryView& staging)
-      : app_(app), target_(target), staging_(staging), state_(terminal_, staging), indexFiles_(state_), indexes_(indexFiles_) {
+      : app_(app), target_(target), staging_(staging), state_(terminal_, staging), indexes_(state_) {
     (void)files;
   }
 
@@ -81,8 +80,7 @@ class Stage {
   DirectoryView& staging_;
   HeadlessTerminal terminal_;
   SystemState state_;
-  IndexFiles indexFiles_;
-  IndexUpdates indexes_;
+  IndexFiles indexes_;
   std::set<std::string> removals_;  // names of the target to remove
   std::set<std::string> helpers_;   // staged files that only served the build
 };

@@ -18,12 +18,12 @@ FormDefinition loadForm(SystemState& state, const std::string& base) {
 
 }  // namespace
 
-void writeFormRecords(SystemState& state, IndexUpdates& indexes, const std::string& base,
+void writeFormRecords(SystemState& state, IndexFiles& indexes, const std::string& base,
                       const std::vector<SourceRecord>& records, double sequence) {
   FormDefinition form = loadForm(state, base);
   state.files.removeIfExists(form.dataFile);
-  indexes.beginBatch();
-  try {
+  {
+    IndexBatch batch(indexes);
     FormRecords data(state.files, form, indexes);
     for (const SourceRecord& source : records) {
       Record record = blankRecord(form);
@@ -32,21 +32,17 @@ void writeFormRecords(SystemState& state, IndexUpdates& indexes, const std::stri
       if (source.deleted) data.deleteRecord(appended.number);
     }
     data.close();
-  } catch (...) {
-    indexes.endBatch();
-    throw;
   }
-  indexes.endBatch();
   if (records.empty()) buildFormIndexes(state, indexes, base);
   writeSequenceCounter(state.files, "", base, sequence);
 }
 
-void buildFormIndexes(SystemState& state, IndexUpdates& indexes, const std::string& base) {
+void buildFormIndexes(SystemState& state, IndexFiles& indexes, const std::string& base) {
   FormDefinition form = loadForm(state, base);
   if (!state.files.exists(form.dataFile)) state.files.open(form.dataFile, OpenMode::Create);
   for (int i = 1; i <= form.fields.fieldCount(); ++i) {
     const FieldDescriptor& f = form.fields[i];
-    if (f.isIndexed()) indexes.buildIndex(base, form.recordLength, f, i);
+    if (f.isIndexed()) indexes.buildIndex(base, form.recordLength, f.length, f.offset, i, f.name, f.keyClass);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "main/console/system_state.h"
-#include "tools/kldesign/index_updates.h"
+#include "main/storage/index_files.h"
 #include "tools/kldesign/form_source.h"
 
 namespace kl::design {
@@ -13,11 +13,11 @@ namespace kl::design {
 // A fresh data file holding the records in order (a deleted one is deleted right after
 // it is appended), the index files the writes produce, and then the sequence counter.
 // The form's definition <base>.DEF and its choice lists must be in the directory.
-void writeFormRecords(SystemState& state, IndexUpdates& indexes, const std::string& base,
+void writeFormRecords(SystemState& state, IndexFiles& indexes, const std::string& base,
                       const std::vector<SourceRecord>& records, double sequence);
 
 // Builds every index of the form afresh from its data file (an empty or missing one gives
 // index files that hold no key).
-void buildFormIndexes(SystemState& state, IndexUpdates& indexes, const std::string& base);
+void buildFormIndexes(SystemState& state, IndexFiles& indexes, const std::string& base);
 
 }  // namespace kl::design
