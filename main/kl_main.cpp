@@ -1,64 +1,67 @@
-// KL.OVL: the main program. It starts up, logs the user in and runs the menu loop.
-#include <cmath>
+// KL.OVL: the main program. It starts up, logs the user in and runs the menu loop; a
+// failure that nothing else handles ends in the fatal-error handler.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "main/console/boxes.h"
-#include "main/console/date_line.h"
 #include "main/console/system_state.h"
-#include "main/shell/menu_records.h"
+#include "main/shell/main_loop.h"
+#include "main/shell/procedure_run.h"
+#include "main/shell/subsystem_actions.h"
+#include "main/startup/fatal_errors.h"
+#include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
-#include "platform/bytes.h"
+#include "main/storage/rebuild_directories.h"
+#include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
 #include "platform/tty_terminal.h"
 
 namespace {
 
-// Until the menu loop is built: the top menu's title in its bar, until Esc.
-kl::LoopEnd showTopMenu(kl::SystemState& state) {
-  kl::Console& console = state.console;
-  console.setCursor(false);
-  console.writeAt(1, 1, std::string(kl::kRows * kl::kColumns, ' '), state.colours.defaultText);
-  console.writeAt(2, 1, std::string(kl::kColumns, ' '), state.colours.statusLine);
-  console.writeAt(25, 1, std::string(kl::kColumns, ' '), state.colours.statusLine);
-  kl::paintDateAndTime(state);
-  kl::messageBox(state, 5, 12, 7, 67, state.colours.menuTitleBar);
-  std::string title = kl::trimRight(kl::decodeMenuRecord(state.currentMenu).title);
-  if (title.empty()) title = state.settings.displayName;
-  int column = static_cast<int>(std::nearbyint((kl::kColumns - static_cast<double>(title.size())) / 2));
-  console.writeAt(6, column, title, state.colours.menuTitleText);
-  console.writeAt(25, 72, "Esc Exit", state.colours.statusLine);
-  while (console.waitForKey() != kl::key::Esc) {
-  }
-  console.writeAt(1, 1, std::string(kl::kRows * kl::kColumns, ' '), 7);
-  console.locate(1, 1);
-  console.setCursor(true);
-  console.present();
-  return kl::LoopEnd::Exit;
+// The actions of the subsystems above the shell. A subsystem still missing here leaves its
+// items doing nothing.
+kl::MainLoopServices menuLoopServices() {
+  namespace action = kl::action;
+  kl::MainLoopServices services;
+  kl::ActionTable& actions = services.actions;
+  actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
+  actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
+  actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
+  actions.add(action::Pack, kl::packAction(nullptr));
+  actions.add(action::RebuildDirectories,
+              [](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state); });
+  return services;
 }
 
 }  // namespace
 
 int main() {
+  kl::PosixFileSystem files;
+  bool restart = false;
   std::string failure;
   try {
     kl::TtyTerminal terminal;
-    kl::PosixFileSystem files;
     kl::SystemState state(terminal, files);
-    // The last-resort handler for now: put the screen back and report the failure.
-    try {
-      kl::startUp(state, showTopMenu);
-    } catch (const std::exception& e) {
-      failure = e.what();
-      state.console.writeAt(1, 1, std::string(kl::kRows * kl::kColumns, ' '), 7);
-      state.console.locate(1, 1);
-      state.console.setCursor(true);
-      state.console.present();
-    }
+    kl::MainLoopServices services = menuLoopServices();
+    kl::MainLoop loop = [&services](kl::SystemState& s) {
+      kl::LoopEnd end = kl::mainLoop(s, services);
+      if (end == kl::LoopEnd::Exit) kl::exitProgram(s);
+      return end;
+    };
+    kl::runWithFatalErrorHandler(
+        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
   } catch (const std::exception& e) {
     failure = e.what();
+  }
+  // The terminal is ours no more: the launcher takes it over as it found it.
+  if (restart) {
+    try {
+      kl::replaceProgram(files.hostPath("KL"), {"KL"});
+    } catch (const kl::RunTimeError& e) {
+      failure = e.what();
+    }
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "KL.OVL: %s\n", failure.c_str());

@@ -42,6 +42,8 @@ class HeadlessTerminal : public Terminal {
   bool scriptDone() const { return steps_.empty(); }
   size_t keysLeft() const;
   bool suspended() const { return suspended_; }
+  int suspensions() const { return suspensions_; }
+  uint8_t handOverAttribute() const { return handOverAttribute_; }
 
   void present(const ScreenImage& image) override;
   std::optional<KeyEvent> pollKey() override;
@@ -51,7 +53,11 @@ class HeadlessTerminal : public Terminal {
   int64_t localMilliseconds() override { return now_; }
   void beep() override { beeps_.push_back(now_); }
   bool hasColours() override { return colours_; }
-  void suspend() override { suspended_ = true; }
+  void suspend(uint8_t attribute) override {
+    suspended_ = true;
+    ++suspensions_;
+    handOverAttribute_ = attribute;
+  }
   void resume() override { suspended_ = false; }
 
  private:
@@ -71,6 +77,8 @@ class HeadlessTerminal : public Terminal {
   int64_t patience_ = 3'600'000;
   bool colours_ = true;
   bool suspended_ = false;
+  int suspensions_ = 0;
+  uint8_t handOverAttribute_ = 0;
   std::vector<int64_t> beeps_;
   ScreenImage presented_;
   int presents_ = 0;

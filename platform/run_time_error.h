@@ -7,8 +7,10 @@ namespace kl {
 
 enum ErrorCode : int {
   kOutOfMemory = 7,
+  kOutOfStringSpace = 14,
   kDeviceFault = 25,
   kOutOfPaper = 27,
+  kInternalError = 51,
   kFileNotFound = 53,
   kFileAlreadyOpen = 55,
   kDeviceIoError = 57,

@@ -41,8 +41,11 @@ class Terminal {
   virtual int64_t localMilliseconds() = 0;
   virtual void beep() = 0;
   virtual bool hasColours() = 0;
-  // Hands the terminal to another program and takes it back.
-  virtual void suspend() = 0;
+  // Hands the terminal to another program: the screen stays as last presented, the cursor
+  // where the image has it, and what the program writes comes in the given attribute.
+  virtual void suspend(uint8_t attribute) = 0;
+  // Takes the terminal back; the next present draws the whole screen, since the program
+  // may have left anything on it.
   virtual void resume() = 0;
 };
 

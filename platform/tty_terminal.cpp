@@ -284,16 +284,20 @@ int64_t TtyTerminal::localMilliseconds() {
 
 void TtyTerminal::beep() { flush("\a"); }
 
-void TtyTerminal::suspend() {
-  flush("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[H\x1b[2J");
+void TtyTerminal::suspend(uint8_t attribute) {
+  if (haveLast_) present(last_);
+  std::string out = attributeSequence(attribute) + "\x1b[?25h\x1b[?7h";
+  if (haveLast_) out += "\x1b[" + std::to_string(last_.cursorRow) + ";" + std::to_string(last_.cursorColumn) + "H";
+  flush(out);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &gSaved.original);
 }
 
 void TtyTerminal::resume() {
   enterRawMode();
   checkSize();
+  decoder_ = KeyDecoder();
+  keys_.clear();
   fullRepaint_ = true;
-  if (haveLast_) present(last_);
 }
 
 }  // namespace kl

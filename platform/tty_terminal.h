@@ -27,7 +27,7 @@ class TtyTerminal : public Terminal {
   int64_t localMilliseconds() override;
   void beep() override;
   bool hasColours() override { return colours_ >= 8; }
-  void suspend() override;
+  void suspend(uint8_t attribute) override;
   void resume() override;
 
  private:

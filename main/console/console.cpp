@@ -129,6 +129,16 @@ void Console::present() {
   lastPresent_ = milliseconds();
 }
 
+void Console::handOver(int attribute) {
+  present();
+  terminal_.suspend(static_cast<uint8_t>(attribute));
+}
+
+void Console::takeBack() {
+  terminal_.resume();
+  dirty_ = true;
+}
+
 std::string Console::readKey() {
   int64_t now = milliseconds();
   if (dirty_ && now - lastPresent_ >= kPresentIntervalMs) present();

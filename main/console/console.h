@@ -45,6 +45,11 @@ class Console {
   void idle();
   // Shows the screen now.
   void present();
+  // Hands the terminal to another program: the screen as it stands, the cursor where it
+  // is, and what the program writes in the given attribute. takeBack makes it ours again;
+  // the next showing repaints it all.
+  void handOver(int attribute);
+  void takeBack();
 
   // The program's clock: the machine's, moved by what the user set.
   LocalDateTime now();

@@ -32,7 +32,6 @@ void paintTime(SystemState& state) {
 
 void paintDateAndTime(SystemState& state) {
   LocalDateTime t = state.console.now();
-  state.console.writeAt(1, 1, std::string(80, ' '), state.colours.defaultText);
   std::string date = dateLineText(t.date, state.settings.dateOrder);
   state.console.writeAt(1, (80 - static_cast<int>(date.size())) / 2, date, state.colours.defaultText);
   paintTime(state);

@@ -24,6 +24,15 @@ struct Settings {
   std::string displayName = "Kelvane";  // the farewell line and blank menu titles
 };
 
+// What procedures leave for the menu loop: the next item of the running batch menu (NEXT
+// BATCH), the end of the batch (EXIT BATCH MENU) and the item that the next menu shown
+// preselects (PRESELECT).
+struct BatchMenuState {
+  int nextItem = 1;
+  bool exitBatchMenu = false;
+  int preselection = 0;  // 1..9, or 0 for none
+};
+
 struct SystemState {
   SystemState(Terminal& terminal, FileSystem& fileSystem) : console(terminal), files(fileSystem) {}
 
@@ -59,6 +68,10 @@ struct SystemState {
   int currentMenuNumber = 1;
   int previousMenuNumber = 1;
   bool repaintScreen = true;  // the next pass is the first after start-up or the settings
+  BatchMenuState batchMenu;
+  // This run was started by a reset and the user has not chosen anything yet: a further
+  // failure now would only reset again, so it ends the program instead.
+  bool restartedByReset = false;
 
   // Where the form and procedure choosers start: the position chosen or inserted last,
   // by directory file name ("BASE.DIR", "PROC.DIR"); 1 when none yet.

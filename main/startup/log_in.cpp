@@ -51,6 +51,7 @@ void takeCommandFile(SystemState& state) {
 void takeResetLogin(SystemState& state) {
   std::optional<ResetBlock> block = takeResetBlock(state);
   if (!block) return;
+  state.restartedByReset = true;
   state.rememberedText = block->rememberedText;
   std::vector<MenuRecord> menus = readMenuDefinitions(state.files);
   int n = block->loginRecord;

@@ -3,12 +3,12 @@
 // "Change Directories".
 #include <functional>
 
+#include "main/shell/main_loop.h"
+
 namespace kl {
 
 struct SystemState;
 
-// How a run of the menu loop ended.
-enum class LoopEnd { Exit, ChangeDirectories };
 using MainLoop = std::function<LoopEnd(SystemState&)>;
 
 // Sets up the screen, checks the system files, logs the user in, loads the top menu and

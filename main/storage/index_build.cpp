@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "main/console/centred_text.h"
 #include "main/console/system_state.h"
 #include "main/storage/index_files.h"
 #include "main/storage/index_tree.h"
@@ -15,15 +16,6 @@ constexpr size_t kReadBytes = 256 * 1024;  // records read with one read
 constexpr int kProgressMs = 100;            // how often a long build shows the screen
 constexpr char kLiveStatus = 'L';           // the status bytes of data records
 constexpr char kDeletedStatus = 'D';
-
-// (80 - length) / 2, a half going to the even neighbour.
-int centredColumn(size_t length) {
-  int twice = 80 - static_cast<int>(length);
-  if (twice <= 2) return 1;
-  int column = twice / 2;
-  if (twice % 2 != 0 && column % 2 != 0) ++column;
-  return column;
-}
 
 }  // namespace
 

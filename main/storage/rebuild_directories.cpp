@@ -1,9 +1,9 @@
 #include "main/storage/rebuild_directories.h"
 
-#include <cmath>
 #include <functional>
 
 #include "main/console/boxes.h"
+#include "main/console/centred_text.h"
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/storage/directory_files.h"
@@ -35,11 +35,6 @@ bool isSafePattern(std::string_view pattern) {
   std::string_view extension = pattern.substr(dot + 1);
   return extension.find_first_of("*?") == std::string_view::npos &&
          pattern.find_first_of("\\/:") == std::string_view::npos;
-}
-
-int centredColumn(size_t length) {
-  double start = std::nearbyint((80.0 - double(length)) / 2);  // halves to even
-  return start < 1 ? 1 : static_cast<int>(start);
 }
 
 std::string lessExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }

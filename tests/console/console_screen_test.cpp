@@ -136,12 +136,14 @@ TEST(DateLine, PaintsRowOne) {
   t.hour = 13;
   t.minute = 30;
   sys.terminal.setTime(t);
+  sys.console().writeAt(1, 1, "Terminal 1", 7);
   paintDateAndTime(sys.state);
   std::string date = "    Tuesday 5 March 96    ";
   int column = (80 - static_cast<int>(date.size())) / 2;
   EXPECT_EQ(sys.text(1, column, column + static_cast<int>(date.size()) - 1), date);
   EXPECT_EQ(sys.text(1, 71, 79), "  1.30 pm");
-  EXPECT_EQ(sys.console().readAttributeAt(1, 1), sys.state.colours.defaultText);
+  EXPECT_EQ(sys.console().readAttributeAt(1, column), sys.state.colours.defaultText);
+  EXPECT_EQ(sys.text(1, 1, 10), "Terminal 1") << "the rest of the row stays";
 }
 
 TEST(ScreenSaver, MovesItsNoticeAndRestoresTheScreen) {

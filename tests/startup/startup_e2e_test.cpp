@@ -23,6 +23,15 @@ void prepareDirectory(const testing::TempDirectory& dir) {
   fs::create_symlink(bin / "KL.OVL", dir.file("KL.OVL"));
 }
 
+// Esc in the top menu and Y end the program with the farewell.
+void leave(testing::TmuxSession& term) {
+  term.sendKeys("Escape");
+  ASSERT_TRUE(term.waitFor("Finished (y/n)")) << term.capture();
+  term.sendKeys("y", true);
+  EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
+  EXPECT_TRUE(term.waitFor("Bye!")) << term.capture();
+}
+
 TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
   testing::TempDirectory dir;
   prepareDirectory(dir);
@@ -30,8 +39,7 @@ TEST(StartUpInATerminal, KlpLogsInAndShowsTheTopMenuTitle) {
   ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
   EXPECT_TRUE(fs::exists(dir.file("MENUS1")));
   EXPECT_TRUE(fs::exists(dir.file("KL.C1")));
-  term.sendKeys("Escape");
-  EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
+  leave(term);
 }
 
 TEST(StartUpInATerminal, ThePromptTakesATypedPasswordUnseen) {
@@ -62,8 +70,7 @@ TEST(StartUpInATerminal, ThePasswordPromptAsksAgainUntilThePasswordIsRight) {
   term.sendKeys("ss", true);
   term.sendKeys("Enter");
   ASSERT_TRUE(term.waitFor("Main Menu")) << term.capture();
-  term.sendKeys("Escape");
-  EXPECT_TRUE(term.waitForGone("Main Menu")) << term.capture();
+  leave(term);
 }
 
 }  // namespace

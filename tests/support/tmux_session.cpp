@@ -50,6 +50,18 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
 
 std::string TmuxSession::capture() { return tmux("capture-pane -p -t main"); }
 
+TmuxSession::Cursor TmuxSession::cursor() {
+  std::string out = tmux("display-message -p -t main '#{cursor_y} #{cursor_x} #{cursor_flag}'");
+  Cursor c;
+  int visible = 0;
+  if (std::sscanf(out.c_str(), "%d %d %d", &c.row, &c.column, &visible) == 3) {
+    ++c.row;
+    ++c.column;
+    c.visible = visible != 0;
+  }
+  return c;
+}
+
 bool TmuxSession::waitUntil(std::string_view text, bool present, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < end) {

@@ -16,6 +16,12 @@ class TmuxSession {
   // tmux key names: "F5", "Enter", "Escape", "S-Right", or literal text with literal=true.
   void sendKeys(const std::string& keys, bool literal = false);
   std::string capture();
+  // Where the terminal's cursor stands (1-based) and whether it shows.
+  struct Cursor {
+    int row = 0, column = 0;
+    bool visible = false;
+  };
+  Cursor cursor();
   // Waits until the screen holds the text; returns false after the timeout.
   bool waitFor(std::string_view text, int timeoutMs = 5000);
   // Waits until the text has left the screen.

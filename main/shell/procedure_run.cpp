@@ -1,0 +1,135 @@
+#include "main/shell/procedure_run.h"
+
+#include <optional>
+#include <vector>
+
+#include "main/console/boxes.h"
+#include "main/console/centred_text.h"
+#include "main/console/system_state.h"
+#include "main/text/choice_list.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+constexpr uint64_t kTrailerLength = 22;
+constexpr const char* kVariableListingTitle = "List Variables";
+
+// Screen or printer, or nothing when the user leaves the choice with Esc.
+std::optional<int> askDestination(SystemState& state) {
+  Console& console = state.console;
+  console.beep();
+  std::string covered = console.saveRectangle(3, 40, 9, 80);
+  const std::vector<std::string> items = {"1   Output To Screen  ", "2   Output To Printer "};
+  state.choice = 1;
+  choiceList(state, "NUMRUN", items, "", 4, 76, "R", state.colours.firstWindow, 1);
+  console.restoreRectangle(3, 40, covered);
+  if (state.choice < 1 || state.choice > 2) return std::nullopt;
+  return state.choice;
+}
+
+void reportFailedRun(SystemState& state, const std::string& title) {
+  state.errorFlag = 0;
+  messageBox(state, 8, 10, 10, 70, state.colours.overlaidWindow);
+  state.console.beep();
+  std::string text = "There is an error in the \"" + trimRight(title) + "\" Procedure !";
+  state.console.writeAt(9, centredColumn(text.size()), text, state.colours.overlaidWindow);
+  state.console.waitForKey();
+}
+
+void view(SystemState& state, const ProcedureServices& services, const std::string& file, const std::string& title) {
+  if (services.viewer) services.viewer(state, file, title);
+}
+
+// Steps the interpreter until the run is over, serving what it asks for in between.
+void stepRun(SystemState& state, ProcedureSession& session, const ProcedureServices& services) {
+  for (;;) {
+    state.pendingAction = "N";
+    session.step(state);
+    if (state.pendingAction == "Y") {
+      session.evaluateFormula(state);
+    } else if (state.pendingAction == "E") {
+      session.runExternalCommand(state);
+    } else if (state.pendingAction == "R") {
+      std::string listing = "PROCVAR.R" + state.terminalId;
+      session.writeVariableListing(state, listing);
+      view(state, services, listing, kVariableListingTitle);
+    } else {
+      return;
+    }
+  }
+}
+
+// The input screen and the runs of one procedure; the procedure to chain to, if any.
+std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, const ProcedureServices& services) {
+  std::unique_ptr<ProcedureSession> session = services.open ? services.open(state, start) : nullptr;
+  if (!session) return std::nullopt;
+  std::string output = procedureOutputFile(state, start.fileName);
+  bool recalled = false;
+  for (;;) {
+    do {
+      state.pendingAction = "N";
+      session->inputScreen(state, recalled);
+    } while (state.pendingAction != "N");
+    if (state.errorFlag != 0) {
+      state.errorFlag = 0;
+      return std::nullopt;
+    }
+    stepRun(state, *session, services);
+    ProcedureEnd end = session->end();
+    if (end.endRequest == 2) {
+      if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+      return ProcedureStart{end.chainedFile, end.chainedTitle.empty() ? start.title : end.chainedTitle};
+    }
+    if (state.errorFlag > 0) {
+      reportFailedRun(state, start.title);
+      return std::nullopt;
+    }
+    if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+    if (end.endRequest > 4) {
+      start.destination = end.endRequest - 5;
+    } else if (!end.repeat) {
+      return std::nullopt;
+    }
+    recalled = true;
+  }
+}
+
+}  // namespace
+
+int storedDestination(SystemState& state, const std::string& procedureFile) {
+  std::string name = procedureFile + ".PRO";
+  std::optional<uint64_t> size = state.files.fileSize(name);
+  if (!size || *size < kTrailerLength) return kOutputToDisk;
+  return getInteger(state.files.open(name, OpenMode::Read)->readAt(*size - kTrailerLength, 2), 0);
+}
+
+void runProcedure(SystemState& state, const std::string& fileName, const std::string& title,
+                  const ProcedureServices& services) {
+  std::optional<ProcedureStart> next = ProcedureStart{fileName, title};
+  while (next) {
+    ProcedureStart start = *next;
+    state.currentTitle = start.title;
+    std::optional<uint64_t> definition = state.files.fileSize(start.fileName + ".DEF");
+    start.hasInputScreen = definition && *definition > 0;
+    start.destination = storedDestination(state, start.fileName);
+    if (start.destination == kOutputAsked) {
+      std::optional<int> chosen = askDestination(state);
+      if (!chosen) break;
+      start.destination = *chosen;
+    }
+    loadMessageBlock(state, kProcedureBlock3);
+    next = runOne(state, start, services);
+  }
+  state.currentTitle.clear();
+}
+
+ActionHandler procedureAction(ProcedureServices services) {
+  return [services = std::move(services)](SystemState& state, const MenuItem& item) {
+    if (!services.open || linkIsEmpty(item)) return;
+    runProcedure(state, linkedFileName(item), item.argument, services);
+  };
+}
+
+}  // namespace kl

@@ -1,0 +1,67 @@
+#pragma once
+// Running a procedure, the menu loop's side: the output destination, the input screen and
+// the steps of the interpreter, with the requests the interpreter hands back between two
+// steps served here. The procedure subsystem supplies the session behind these calls.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "main/shell/action_table.h"
+#include "main/shell/subsystem_actions.h"
+
+namespace kl {
+
+struct SystemState;
+
+enum OutputDestination { kOutputToScreen = 1, kOutputToPrinter = 2, kOutputAsked = 3, kOutputToDisk = 4 };
+
+// What the loop knows when it starts a procedure.
+struct ProcedureStart {
+  std::string fileName;  // the base name of the .PRO file
+  std::string title;     // the menu item's argument, or the title a chain named
+  int destination = kOutputToDisk;
+  bool hasInputScreen = false;  // a form definition <fileName>.DEF exists
+};
+
+// How a run ended, read once the interpreter has left the pending action at "N".
+struct ProcedureEnd {
+  int endRequest = 0;        // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
+  std::string chainedFile;   // end request 2: the procedure to run next
+  std::string chainedTitle;  // and its title
+  bool repeat = false;       // run again with the input screen recalled
+};
+
+// One procedure from its input screen through its runs. The interpreter reports an error
+// through the error flag: the number of the line that failed.
+class ProcedureSession {
+ public:
+  virtual ~ProcedureSession() = default;
+  // Called again while it leaves the pending action other than "N"; sets the error flag
+  // when the user leaves it without a run.
+  virtual void inputScreen(SystemState& state, bool recalled) = 0;
+  // Runs until a request is pending ("Y", "E", "R") or the run is over ("N"); the first
+  // step after the input screen starts a run.
+  virtual void step(SystemState& state) = 0;
+  virtual void evaluateFormula(SystemState& state) = 0;                                // "Y"
+  virtual void runExternalCommand(SystemState& state) = 0;                             // "E"
+  virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;  // "R"
+  virtual ProcedureEnd end() const = 0;
+};
+
+struct ProcedureServices {
+  std::function<std::unique_ptr<ProcedureSession>(SystemState&, const ProcedureStart&)> open;
+  OutputViewer viewer;
+};
+
+// The destination stored 22 bytes before the end of the procedure file; 4 (disk only)
+// when the file is too short to hold it.
+int storedDestination(SystemState& state, const std::string& procedureFile);
+
+// Runs the procedure in the file (base name) under the title, and the procedures it chains to.
+void runProcedure(SystemState& state, const std::string& fileName, const std::string& title,
+                  const ProcedureServices& services);
+
+// "Run Procedure".
+ActionHandler procedureAction(ProcedureServices services);
+
+}  // namespace kl
