@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "main/console/boxes.h"
+#include "main/console/centred_text.h"
 #include "main/console/system_state.h"
 #include "main/storage/index_search.h"
 #include "main/storage/index_tree.h"
@@ -130,7 +131,9 @@ int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
     lease.finished();
     return r;
   } catch (const IndexDamaged&) {
+    // Ending as if the index held no more would be a wrong answer.
     cursor_ = saved_;
+    reportInconsistentIndex(file);
     return 0;
   }
 }
@@ -142,7 +145,7 @@ void IndexFiles::insert(std::string_view file, int k, std::string_view keyAndRec
     addKey(f, key, record, keyClass, appended);
     return true;
   });
-  if (!done) reportInconsistentIndex();
+  if (!done) reportInconsistentIndex(file);
 }
 
 void IndexFiles::insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
@@ -156,7 +159,7 @@ void IndexFiles::insertAppendedKey(std::string_view file, int k, std::string_vie
 void IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
   std::string exact = exactKey(key, k);
   bool done = changeIndex(file, k, true, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
-  if (!done) reportInconsistentIndex();
+  if (!done) reportInconsistentIndex(file);
 }
 
 void IndexFiles::removeIndexFile(std::string_view file) {
@@ -207,14 +210,18 @@ void IndexFiles::seekKey(std::string_view file, int k, std::string_view value, c
   });
 }
 
-void IndexFiles::reportInconsistentIndex() {
+// The fixed text, and under it the file, so that the user knows which form to pack.
+void IndexFiles::reportInconsistentIndex(std::string_view file) {
   Console& console = state_.console;
   const std::string text = "Inconsistent Index - Please Repack this Form OK!";
+  std::string name = "Index file " + std::string(file);
+  if (name.size() > 48) name = name.substr(name.size() - 48);
   int attribute = state_.colours.overlaidWindow;
-  std::string saved = console.saveRectangle(11, 13, 14, 69);
+  std::string saved = console.saveRectangle(11, 13, 15, 69);
   console.beep();
-  messageBox(state_, 11, 14, 13, 66, attribute);
+  messageBox(state_, 11, 14, 14, 66, attribute);
   console.writeAt(12, (80 - static_cast<int>(text.size())) / 2, text, attribute);  // centred: even length
+  console.writeAt(13, centredColumn(name.size()), name, attribute);
   console.present();
   while (console.readKey().empty()) console.idle();
   console.restoreRectangle(11, 13, saved);

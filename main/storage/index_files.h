@@ -35,7 +35,8 @@ class IndexFiles : public IndexMaintenance {
   // The same, for a record number above every record number in the index.
   void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // Marks the entry deleted. A key or record number that is not there shows
-  // "Inconsistent Index - Please Repack this Form OK!" and leaves the file as it was.
+  // "Inconsistent Index - Please Repack this Form OK!" (and the file's name) and leaves
+  // the file as it was. Every operation that meets a damaged file says the same.
   void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
   // Creates base.<fieldNumber> afresh from the live records of base.DAT, showing its
   // progress on row 12.
@@ -74,7 +75,7 @@ class IndexFiles : public IndexMaintenance {
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
-  void reportInconsistentIndex();
+  void reportInconsistentIndex(std::string_view file);
   void showBuildProgress(std::string_view fieldName, int64_t record, int64_t count);
 
   SystemState& state_;

@@ -14,13 +14,14 @@ namespace {
 // The first byte picks the key length and class; the rest is the file.
 void run(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  int k = data[0] % 24;
+  int k = data[0] % 64;
   char keyClass = data[0] & 0x80 ? 'N' : 'T';
   auto& fs = kl::fuzz::scratchFiles();
   std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   fs.writeWholeFile("INPUT.1", file);
   kl::HeadlessTerminal terminal;
-  terminal.type("{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  // Every operation that meets damage shows a box and waits for a key.
+  for (int i = 0; i < 40; ++i) terminal.type("{Enter}");
   kl::SystemState state(terminal, fs);
   kl::IndexFiles indexes(state);
 

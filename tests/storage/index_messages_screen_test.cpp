@@ -42,6 +42,7 @@ TEST_P(MissingKey, DeleteShowsTheBoxAndLeavesTheFileAlone) {
   EXPECT_EQ(ix.system.terminal.beeps().size(), 1u);
   EXPECT_EQ(ix.system.terminal.keysLeft(), 0u);
   EXPECT_EQ(presentedText(ix.system.terminal, 12, 16, 63), "Inconsistent Index - Please Repack this Form OK!");
+  EXPECT_EQ(presentedText(ix.system.terminal, 13, 32, 48), "Index file TEST.1");
   EXPECT_EQ(ix.system.text(12, 1, 80), std::string(80, 'x'));  // the screen is put back
 }
 
@@ -57,6 +58,24 @@ TEST(IndexMessages, MissingFileCountsAsAMissingKey) {
   EXPECT_FALSE(ix.remove("JOHN", 1));
   EXPECT_FALSE(ix.system.dir.exists(ix.file));
   EXPECT_EQ(ix.system.terminal.beeps().size(), 1u);
+}
+
+// A walk or search that meets a node that cannot be (a pointer past the last node) says
+// so and which file it is, instead of ending as if the index held no more.
+TEST(IndexMessages, AWalkIntoDamageShowsTheBoxNamingTheFile) {
+  IndexFixture ix(1, 'T');
+  for (char c = 'A'; c <= 'R'; ++c) ix.insert(std::string(1, c), c);  // a root over two leaves
+  std::string bytes = ix.bytes();
+  bytes.replace(99 + 1 + 10, 4, longBytes(40));  // the root's right child: node 40
+  ix.system.dir.write(ix.file, bytes);
+  ix.system.terminal.type("{Enter}{Enter}");
+  std::vector<int32_t> walked = ix.walkForward();
+  EXPECT_EQ(walked.size(), 9u);  // the left leaf and the root's key, then the damage
+  EXPECT_EQ(ix.searchAll("Q", 'E'), std::vector<int32_t>{});
+  EXPECT_EQ(ix.system.terminal.beeps().size(), 2u);
+  EXPECT_EQ(ix.system.terminal.keysLeft(), 0u);
+  EXPECT_EQ(presentedText(ix.system.terminal, 12, 16, 63), "Inconsistent Index - Please Repack this Form OK!");
+  EXPECT_EQ(presentedText(ix.system.terminal, 13, 32, 48), "Index file TEST.1");
 }
 
 TEST(IndexMessages, BuildShowsEachRecordCentredOnRow12) {
