@@ -4,6 +4,7 @@
 #include <string>
 
 #include "main/console/boxes.h"
+#include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/startup/farewell.h"
 
@@ -16,6 +17,13 @@ constexpr uint64_t kLowDiskSpace = 1'000'000;
 constexpr int kWrongDirectoryPauseMs = 7000;
 
 bool missing(SystemState& state, const char* name) { return state.files.fileSize(name).value_or(0) == 0; }
+
+// Empty, or (the message file) ending before its last block: every screen would then
+// lack its texts.
+bool missingOrCorrupt(SystemState& state, const char* name) {
+  uint64_t size = state.files.fileSize(name).value_or(0);
+  return size == 0 || (std::string_view(name) == "KL.MSG" && size <= kCommonItemsBlock);
+}
 
 void say(SystemState& state, int row, int column, std::string_view text) {
   state.console.writeAt(row, column, text, state.colours.overlaidWindow);
@@ -85,7 +93,7 @@ bool checkSystemFiles(SystemState& state) {
 
   std::string lastMissing;
   for (const char* name : {"KL.MSG", "KL.PRS", "KL.REL", "KL.C0"})
-    if (missing(state, name)) lastMissing = name;
+    if (missingOrCorrupt(state, name)) lastMissing = name;
   if (!lastMissing.empty()) {
     refuseMissingFile(state, lastMissing);
     return endAfterRefusal(state);

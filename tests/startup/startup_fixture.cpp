@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "main/console/message_file.h"
 #include "platform/bytes.h"
 
 namespace kl::testing {
@@ -12,6 +13,7 @@ std::string messageFileFixture() {
   const char* lines[14] = {":KELVANE:",  "KL.MSG", "'",  " +-*/^=<>(),;", " +-*/^=<>(),;:", "", "", "", "", "",
                            kPromptText, "C",      "",   kFarewellText};
   for (const char* line : lines) file += std::string(line) + "\r\n";
+  file.resize(kCommonItemsBlock + 100, ' ');  // a message file reaches its last block
   return file;
 }
 

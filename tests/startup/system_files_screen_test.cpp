@@ -107,6 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingSystemFiles,
                                            MissingCase{{"KL.REL", "KL.MSG"}, "KL.REL"},
                                            MissingCase{{"KL.C0", "KL.MSG", "KL.PRS", "KL.REL"}, "KL.C0"}));
 
+// A message file cut short would leave screens without their texts.
+TEST(SystemFiles, AMessageFileThatEndsBeforeItsLastBlockIsCorrupt) {
+  Checked c;
+  c.dir.write("KL.MSG", testing::messageFileFixture().substr(0, 9000));
+  EXPECT_THROW(checkSystemFiles(c.state), ScriptExhausted);
+  std::string message = "The System file - KL.MSG - is missing or corrupt";
+  EXPECT_EQ(c.at(8, 15, message), message);
+}
+
 TEST(SystemFiles, AnEmptyProgramFileIsTheWrongDirectory) {
   Checked c;
   c.dir.write("KL.OVL", "");
