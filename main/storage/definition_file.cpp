@@ -79,6 +79,7 @@ DefinitionFile readDefinitionFile(File& file) {
   d.recordLength = getInteger(file.read(2), 0);
   d.title = fixedText(file.read(20), 0, 20);
   d.options = fixedText(file.read(4), 0, 4);
+  d.complete = file.position() + 8 <= file.size();
   return d;
 }
 

@@ -68,6 +68,7 @@ struct DefinitionFile {
   int recordLength = 0;
   std::string title;    // 20
   std::string options;  // 4: options A, B, C, D
+  bool complete = false;  // the file holds every item up to and with the sequence counter
 };
 
 // Reads a definition from byte 0. Counts are trusted as far as the file goes: a file

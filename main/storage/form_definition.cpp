@@ -117,10 +117,12 @@ FormLoadResult FormDefinition::read(FileSystem& files, std::string_view director
       collectLines(def.lineBlocks[2], form.mandatoryFormulas), collectLines(def.lineBlocks[3], form.mandatoryMessages)};
 
   int32_t offset = 3;
+  bool negativeLength = false;
   for (size_t i = 0; i < def.fields.size(); ++i) {
     int number = static_cast<int>(i + 1);
     FieldDescriptor f = describeField(def.fields[i], number, offset, base, settings);
     offset += f.length;
+    negativeLength = negativeLength || f.length < 0;
     f.derivationLine = positions[0][i];
     f.userEntryFormula = positions[1][i];
     f.mandatoryFormula = positions[2][i];
@@ -142,6 +144,7 @@ FormLoadResult FormDefinition::read(FileSystem& files, std::string_view director
   form.colourMarks = std::move(def.colourMarks);
   applyColourKinds(form.colourMarks, settings.colours);
   form.recordLength = def.recordLength;
+  result.damaged = !def.complete || negativeLength || form.recordLength < offset;
   form.title = def.title;
   form.options = def.options;
   form.sequenceCounter = sequenceCounterOf(*file);

@@ -61,9 +61,10 @@ struct FormDefinition {
   std::string preparedImageFile() const;
 
   // The loader as the user meets it: a CHOICE field whose choice list file is missing
-  // or empty beeps, names the field in a message box and waits for a key. Nothing when
-  // the form cannot be opened (also when the definition file is missing; callers check
-  // for it and report that themselves).
+  // or empty beeps, names the field in a message box and waits for a key; a damaged
+  // definition file is named in a box with the way out. Nothing when the form cannot be
+  // opened (also when the definition file is missing; callers check for it and report
+  // that themselves).
   static std::optional<FormDefinition> load(SystemState& state, std::string_view directory, std::string_view base);
   // The same without the screen.
   static FormLoadResult read(FileSystem& files, std::string_view directory, std::string_view base,
@@ -78,6 +79,10 @@ struct FormLoadResult {
   std::optional<FormDefinition> form;
   Failure failure = Failure::None;
   std::string field;  // the CHOICE field whose list is missing
+  // The definition ends before its last item, or its record length cannot hold its
+  // fields: the form is read as far as it goes, but records written with it would be
+  // wrong, so the loader the user meets refuses it.
+  bool damaged = false;
 };
 
 // The field descriptor of record i (1-based) as the loader builds it, before the line

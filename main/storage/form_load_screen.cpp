@@ -1,9 +1,11 @@
 // The loader's side that meets the user: settings from the shared state and the
-// message box for a missing choice list.
+// message boxes for a missing choice list and a damaged definition.
 #include "main/console/boxes.h"
+#include "main/console/centred_text.h"
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/storage/form_definition.h"
+#include "main/storage/form_files.h"
 #include "main/storage/storage_messages.h"
 
 namespace kl {
@@ -29,6 +31,22 @@ void reportMissingChoiceList(SystemState& state, const std::string& field) {
   console.restoreRectangle(9, 8, saved);
 }
 
+// What cannot be read is named, with the way out.
+void reportDamagedDefinition(SystemState& state, const std::string& file) {
+  const std::string lines[] = {"The form definition " + file + " is damaged.",
+                               "Build it again with kldesign, or restore it."};
+  Console& console = state.console;
+  std::string saved = console.saveRectangle(9, 8, 14, 74);
+  console.beep();
+  messageBox(state, 10, 10, 13, 70, state.colours.overlaidWindow);
+  for (int i = 0; i < 2; ++i) {
+    std::string text = lines[i].substr(0, 58);
+    console.writeAt(11 + i, centredColumn(text.size()), text, state.colours.overlaidWindow);
+  }
+  console.waitForKey();  // keys typed before the box must not sweep it away
+  console.restoreRectangle(9, 8, saved);
+}
+
 }  // namespace
 
 FormLoadSettings formLoadSettings(SystemState& state) {
@@ -43,6 +61,10 @@ std::optional<FormDefinition> FormDefinition::load(SystemState& state, std::stri
                                                    std::string_view base) {
   FormLoadResult result = read(state.files, directory, base, formLoadSettings(state));
   if (result.failure == FormLoadResult::Failure::MissingChoiceList) reportMissingChoiceList(state, result.field);
+  if (result.form && result.damaged) {
+    reportDamagedDefinition(state, definitionFileName(directory, base));
+    return std::nullopt;
+  }
   return std::move(result.form);
 }
 

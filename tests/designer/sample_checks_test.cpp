@@ -52,6 +52,7 @@ TEST_F(SampleChecks, EveryIndexHoldsTheKeysOfTheLiveRecordsInOrder) {
   for (const FormDirectoryEntry& entry : forms) {
     FormLoadResult loaded = FormDefinition::read(files, "", entry.fileName, FormLoadSettings{});
     ASSERT_TRUE(loaded.form) << entry.fileName;
+    EXPECT_FALSE(loaded.damaged) << entry.fileName;
     FormDefinition& form = *loaded.form;
     design::NoIndexUpdates none;
     FormRecords data(files, form, none);

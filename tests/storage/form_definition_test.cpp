@@ -299,9 +299,12 @@ TEST_F(FormDefinitionTest, TruncatedDefinitionsLoadWhatIsReadable) {
     dir.write("CUT.DEF", full.substr(0, size));
     FormLoadResult result = FormDefinition::read(files, "", "CUT", settings);
     ASSERT_TRUE(result.form) << "size " << size;
+    EXPECT_TRUE(result.damaged) << "size " << size;
     EXPECT_EQ(result.form->fields.size(), result.form->fields.fieldCount() + 3);
     EXPECT_LE(result.form->fields.fieldCount(), 2);
   }
+  dir.write("CUT.DEF", full);
+  EXPECT_FALSE(FormDefinition::read(files, "", "CUT", settings).damaged);
   // Cut inside the second field record: the first field is whole, the second is blank.
   size_t secondRecord = full.find("Town") - 10;
   dir.write("CUT.DEF", full.substr(0, secondRecord + 5));
@@ -312,6 +315,17 @@ TEST_F(FormDefinitionTest, TruncatedDefinitionsLoadWhatIsReadable) {
   EXPECT_EQ(form.fields[2].name, "");
   EXPECT_EQ(form.recordLength, 0);
   EXPECT_EQ(form.sequenceCounter, 1);
+}
+
+// Records written with a record length shorter than the fields would lose their ends.
+TEST_F(FormDefinitionTest, ARecordLengthThatCannotHoldTheFieldsIsDamage) {
+  DefinitionSpec spec;
+  spec.fields = {{.name = "Name", .length = 20}, {.name = "Town", .length = 12}};
+  for (int length : {35, 60, 34, 3, 0, -5}) {
+    spec.recordLength = length;
+    dir.write("LEN.DEF", spec.bytes());
+    EXPECT_EQ(FormDefinition::read(files, "", "LEN", settings).damaged, length < 35) << length;
+  }
 }
 
 TEST_F(FormDefinitionTest, HugeCountsInAShortFileStopAtItsEnd) {

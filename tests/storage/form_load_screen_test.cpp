@@ -49,5 +49,19 @@ TEST_F(FormLoadScreenTest, AMissingChoiceListIsReportedInABoxUntilAKey) {
   EXPECT_EQ(sys.text(11, 1, 80), std::string(80, 'x'));  // and the screen is put back
 }
 
+TEST_F(FormLoadScreenTest, ADamagedDefinitionIsNamedWithTheWayOut) {
+  sys.dir.write("SIZES.CHO", testing::choiceListBytes({"S", "M", "L"}, "Sizes"));
+  std::string whole = sys.dir.read("SHIRT.DEF");
+  sys.dir.write("SHIRT.DEF", whole.substr(0, whole.size() - 20));
+  sys.terminal.type("{wait 100}{Enter}");
+  EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
+  EXPECT_EQ(sys.terminal.beeps().size(), 1u);
+  EXPECT_TRUE(sys.terminal.scriptDone());
+  const ScreenImage& shown = sys.terminal.presented();
+  std::string rows(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, 160);
+  EXPECT_NE(rows.find("The form definition SHIRT.DEF is damaged."), std::string::npos) << rows;
+  EXPECT_NE(rows.find("Build it again with kldesign, or restore it."), std::string::npos) << rows;
+}
+
 }  // namespace
 }  // namespace kl
