@@ -16,6 +16,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan -L 'unit|screen|e2e' -j "$jobs" --output-on-failure
 
 echo "== Fuzz smoke run: every target for a few seconds =="
-scripts/fuzz.sh 4
+KL_FUZZ_JOBS=$jobs scripts/fuzz.sh 4
 
 echo "== All tests passed =="

@@ -5,7 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/posix_file_system.h"
 
@@ -17,12 +21,43 @@ inline const std::string& scratchDirectory() {
     if (!::mkdtemp(t.data())) ::abort();
     return t;
   }();
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDirectory(), ignored);
+  }) == 0;
+  (void)removedAtExit;
   return dir;
 }
 
 inline PosixFileSystem& scratchFiles() {
   static PosixFileSystem fs(scratchDirectory(), {});
   return fs;
+}
+
+// An input that stands for several files: before each file but the last, its length as
+// two bytes (little-endian, cut to what is left); the last file takes the rest.
+inline std::vector<std::string_view> inputParts(std::string_view bytes, size_t count) {
+  std::vector<std::string_view> parts;
+  for (size_t i = 0; i + 1 < count; ++i) {
+    size_t length = 0;
+    if (bytes.size() >= 2) {
+      length = static_cast<unsigned char>(bytes[0]) | static_cast<size_t>(static_cast<unsigned char>(bytes[1])) << 8;
+      bytes.remove_prefix(2);
+    } else {
+      bytes = {};
+    }
+    length = std::min(length, bytes.size());
+    parts.push_back(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+  parts.push_back(bytes);
+  return parts;
+}
+
+// A file of the sample system directory the build assembles (KL.MSG, KL.MEN, ...).
+inline std::string demoFile(std::string_view name) {
+  static PosixFileSystem demo(KL_DEMO_DIR, {});
+  return demo.readWholeFile(name);
 }
 
 }  // namespace kl::fuzz
