@@ -24,6 +24,17 @@ class FormLoadScreenTest : public ::testing::Test {
     sys.dir.write("SHIRT.DEF", spec.bytes());
   }
 
+  // Loads SHIRT, which the user has to dismiss with one key; the rows (from 11 on) that
+  // the screen showed while the loader waited.
+  std::string rowsShownByAFailedLoad(int rows) {
+    sys.terminal.type("{wait 500}{Enter}");
+    EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
+    EXPECT_EQ(sys.terminal.beeps().size(), 1u);
+    EXPECT_TRUE(sys.terminal.scriptDone());
+    const ScreenImage& shown = sys.terminal.presented();
+    return std::string(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, size_t(rows) * 80);
+  }
+
   testing::HeadlessSystem sys;
 };
 
@@ -37,14 +48,7 @@ TEST_F(FormLoadScreenTest, TheMessageFileNamesTheMandatoryByFormulaValue) {
 
 TEST_F(FormLoadScreenTest, AMissingChoiceListIsReportedInABoxUntilAKey) {
   sys.console().writeAt(11, 1, std::string(80, 'x'), 7);
-  sys.terminal.type("{wait 500}{Enter}");
-  EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
-  EXPECT_EQ(sys.terminal.beeps().size(), 1u);
-  EXPECT_TRUE(sys.terminal.scriptDone());
-
-  // What the user saw while the loader waited for the key.
-  const ScreenImage& shown = sys.terminal.presented();
-  std::string row11(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, 80);
+  std::string row11 = rowsShownByAFailedLoad(1);
   EXPECT_NE(row11.find("No choice list for SIZE - press a key"), std::string::npos) << row11;
   EXPECT_EQ(sys.text(11, 1, 80), std::string(80, 'x'));  // and the screen is put back
 }
@@ -53,12 +57,7 @@ TEST_F(FormLoadScreenTest, ADamagedDefinitionIsNamedWithTheWayOut) {
   sys.dir.write("SIZES.CHO", testing::choiceListBytes({"S", "M", "L"}, "Sizes"));
   std::string whole = sys.dir.read("SHIRT.DEF");
   sys.dir.write("SHIRT.DEF", whole.substr(0, whole.size() - 20));
-  sys.terminal.type("{wait 100}{Enter}");
-  EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
-  EXPECT_EQ(sys.terminal.beeps().size(), 1u);
-  EXPECT_TRUE(sys.terminal.scriptDone());
-  const ScreenImage& shown = sys.terminal.presented();
-  std::string rows(reinterpret_cast<const char*>(shown.chars.data()) + 10 * 80, 160);
+  std::string rows = rowsShownByAFailedLoad(2);
   EXPECT_NE(rows.find("The form definition SHIRT.DEF is damaged."), std::string::npos) << rows;
   EXPECT_NE(rows.find("Build it again with kldesign, or restore it."), std::string::npos) << rows;
 }
