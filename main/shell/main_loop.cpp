@@ -145,11 +145,16 @@ class MenuLoop {
     return leaveMenu(menu);
   }
 
-  // Esc in a menu, or the end of a batch.
+  // Esc in a menu, or the end of a batch. Working menus hang under earlier ones; a parent
+  // that does not (a damaged working file) leads to the top menu, so that going up always
+  // ends, and a batch never runs again and again by itself.
   Next leaveMenu(const MenuRecord& menu) {
     if (menu.parent != 0 && current() != topMenu_) {
-      current() = menu.parent;
-      return Next::Pass;
+      int parent = menu.parent >= 1 && menu.parent < current() ? menu.parent : 1;
+      if (parent != current()) {
+        current() = parent;
+        return Next::Pass;
+      }
     }
     if (isBatchMenu(menu)) return Next::Exit;
     return confirmFinished(state_) ? Next::Exit : Next::Pass;

@@ -109,6 +109,21 @@ TEST(MainLoop, ABatchTopMenuRunsItsItemsInOrderAndEndsWithoutAsking) {
   EXPECT_TRUE(s.terminal.beeps().empty());
 }
 
+// Found by fuzzing: a batch menu whose parent is no record of the working file (a damaged
+// MENUS1) ran its items again and again without end. It now ends as the top menu does.
+TEST(MainLoop, ABatchMenuWhoseParentIsNoMenuEndsAsTheTopOne) {
+  for (int parent : {-1, -256, 40}) {
+    SCOPED_TRACE("parent " + std::to_string(parent));
+    MenuLoopSystem s({MenuSpec{"Night", "Night run", "boss", {importItem(1, "one")}, "Batch Execute"}});
+    putBytes(s.state.currentMenu, 100, integerBytes(parent));
+    s.onImport = [](SystemState&, const std::string&, int times) {
+      if (times > 3) throw std::runtime_error("the batch runs without end");
+    };
+    EXPECT_EQ(s.run(), LoopEnd::Exit);
+    EXPECT_EQ(s.ran, std::vector<std::string>{"one"});
+  }
+}
+
 struct BatchSteering {
   const char* name;
   std::function<void(SystemState&, const std::string&, int)> steer;
