@@ -5,7 +5,7 @@
 #include "main/text/choice_list.h"
 #include "main/text/edit_cursor.h"
 #include "main/text/key_waiting.h"
-#include "main/text/special_characters.h"
+#include "main/text/character_picker.h"
 #include "main/text/text_editors.h"
 #include "main/text/text_grid.h"
 #include "platform/bytes.h"

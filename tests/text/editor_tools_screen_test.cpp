@@ -1,7 +1,7 @@
 // Selection, clipboard, special characters, the F1 re-entry and the spelling hook.
 #include <gtest/gtest.h>
 
-#include "main/text/special_characters.h"
+#include "main/text/character_picker.h"
 #include "main/text/text_editors.h"
 #include "tests/support/headless_system.h"
 

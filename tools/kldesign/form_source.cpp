@@ -7,7 +7,7 @@
 #include "platform/code_page.h"
 #include "tools/kldesign/colour_names.h"
 #include "tools/kldesign/drawing.h"
-#include "tools/kldesign/field_spec.h"
+#include "tools/kldesign/field_block.h"
 #include "tools/kldesign/form_records.h"
 
 namespace kl::design {
@@ -131,13 +131,13 @@ FormSource parseFormSource(const SourceFile& file) {
   form.sourceName = file.name();
   DefinitionFile& d = form.definition;
   d.options = "YYNN";
-  std::vector<FieldSpec> specs;
+  std::vector<FieldBlock> specs;
   std::vector<PageBlock> pages;
   std::vector<SourceLine> recordRows;
   int recordsLine = 0;
   std::string recordsHeader;
   bool statusGiven = false, optionsGiven = false, bodyStarted = false;
-  FieldSpec* current = nullptr;
+  FieldBlock* current = nullptr;
   const auto& lines = file.lines();
 
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -175,7 +175,7 @@ FormSource parseFormSource(const SourceFile& file) {
       current = nullptr;
       bodyStarted = true;
     } else if (startsWithKeyword(t, "field")) {
-      FieldSpec spec;
+      FieldBlock spec;
       spec.line = l.number;
       spec.name = checkedText(file, l.number, afterKeyword(t, "field"), 20, "a field name");
       if (spec.name.empty()) file.fail(l.number, "field needs a name");
@@ -267,7 +267,7 @@ FormSource parseFormSource(const SourceFile& file) {
 
   int recordLength = 3;
   for (size_t f = 0; f < specs.size(); ++f) {
-    const FieldSpec& s = specs[f];
+    const FieldBlock& s = specs[f];
     std::string what = "field " + quoted(s.name);
     if (places[f] && s.at) file.fail(s.atLine, what + " has a placeholder and an at line");
     if (!places[f] && !s.at) file.fail(s.line, what + " has no placeholder on any page and no at line");
@@ -304,10 +304,10 @@ FormSource parseFormSource(const SourceFile& file) {
   }
   d.recordLength = recordLength;
 
-  const FieldSpec* startField = nullptr;
-  const FieldSpec* dialField = nullptr;
-  const FieldSpec* uniqueField = nullptr;
-  for (const FieldSpec& s : specs) {
+  const FieldBlock* startField = nullptr;
+  const FieldBlock* dialField = nullptr;
+  const FieldBlock* uniqueField = nullptr;
+  for (const FieldBlock& s : specs) {
     for (auto [flag, seen, what] : {std::tuple{s.startHere, &startField, "start here"},
                                     std::tuple{s.autodial, &dialField, "autodial"},
                                     std::tuple{s.unique, &uniqueField, "unique"}}) {

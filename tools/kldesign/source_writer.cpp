@@ -8,7 +8,7 @@
 #include "tools/kldesign/choice_list.h"
 #include "tools/kldesign/colour_names.h"
 #include "tools/kldesign/drawing.h"
-#include "tools/kldesign/field_spec.h"
+#include "tools/kldesign/field_block.h"
 #include "tools/kldesign/procedure_source.h"
 #include "tools/kldesign/record_cells.h"
 
@@ -96,7 +96,7 @@ ComposedField composeFromLines(const std::string& name, const std::vector<std::s
   std::string text = "field " + name + "\n";
   for (const std::string& l : lines) text += "  " + l + "\n";
   SourceFile file = SourceFile::fromText("field", utf8Text(text));
-  FieldSpec spec;
+  FieldBlock spec;
   spec.line = 1;
   spec.name = name;
   for (size_t k = 1; k < file.lines().size(); ++k) {

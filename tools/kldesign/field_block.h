@@ -22,7 +22,7 @@ struct FieldPlace {
   int lines = 1;  // rows the field covers on screen (a TEXT BLOCK's lines)
 };
 
-struct FieldSpec {
+struct FieldBlock {
   int line = 0;  // the "field NAME" line
   std::string name;
   FieldType type = FieldType::Text;
@@ -45,14 +45,14 @@ struct FieldSpec {
 };
 
 // Parses one attribute line into the spec; false when the line is no field attribute.
-bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldSpec& spec);
+bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldBlock& spec);
 
 // The field's record and lines, for its place; number = field number (1-based).
 struct ComposedField {
   FieldDefRecord record;
   std::string derivation, userEntry, mandatoryFormula, mandatoryMessage;
 };
-ComposedField composeField(const SourceFile& file, const FieldSpec& spec, const FieldPlace& place, int number);
+ComposedField composeField(const SourceFile& file, const FieldBlock& spec, const FieldPlace& place, int number);
 
 // Control words as the entry screen reads them from the start of a control line.
 struct ControlParts {

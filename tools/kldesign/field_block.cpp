@@ -1,4 +1,4 @@
-#include "tools/kldesign/field_spec.h"
+#include "tools/kldesign/field_block.h"
 
 #include "platform/bytes.h"
 #include "platform/code_page.h"
@@ -41,7 +41,7 @@ FieldPlace parseAt(const SourceFile& file, int line, const std::string& value) {
 
 struct Flag {
   const char* keyword;
-  bool FieldSpec::*member;
+  bool FieldBlock::*member;
 };
 
 }  // namespace
@@ -115,16 +115,16 @@ std::string rawValueOf(const FieldDefRecord& record, const std::string& name) {
   return a->width ? "\"" + escapeCellText(trimRight(v)) + "\"" : v;
 }
 
-bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldSpec& spec) {
+bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldBlock& spec) {
   const std::string& t = line.text;
   int n = line.number;
   auto value = [&](std::string_view keyword) { return afterKeyword(t, keyword); };
   auto noValue = [&](std::string_view keyword) {
     if (!value(keyword).empty()) file.fail(n, std::string(keyword) + " takes no value");
   };
-  static const Flag kFlags[] = {{"indexed", &FieldSpec::indexed},   {"unique", &FieldSpec::unique},
-                                {"no entry", &FieldSpec::noEntry},  {"start here", &FieldSpec::startHere},
-                                {"autodial", &FieldSpec::autodial}};
+  static const Flag kFlags[] = {{"indexed", &FieldBlock::indexed},   {"unique", &FieldBlock::unique},
+                                {"no entry", &FieldBlock::noEntry},  {"start here", &FieldBlock::startHere},
+                                {"autodial", &FieldBlock::autodial}};
   if (startsWithKeyword(t, "mandatory when")) {
     spec.mandatoryWhen = value("mandatory when");
     if (spec.mandatoryWhen->empty()) file.fail(n, "mandatory when needs a formula");
@@ -138,8 +138,8 @@ bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldSp
     if (startsWithKeyword(t, f.keyword)) {
       noValue(f.keyword);
       spec.*f.member = true;
-      if (f.member == &FieldSpec::startHere) spec.controls.push_back("START HERE");
-      if (f.member == &FieldSpec::autodial) spec.controls.push_back("AUTODIAL");
+      if (f.member == &FieldBlock::startHere) spec.controls.push_back("START HERE");
+      if (f.member == &FieldBlock::autodial) spec.controls.push_back("AUTODIAL");
       return true;
     }
   }
@@ -207,7 +207,7 @@ bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldSp
   return true;
 }
 
-ComposedField composeField(const SourceFile& file, const FieldSpec& s, const FieldPlace& place, int number) {
+ComposedField composeField(const SourceFile& file, const FieldBlock& s, const FieldPlace& place, int number) {
   int line = s.line;
   std::string what = "field " + toUtf8(s.name);
   if (place.lines > 1 && s.type != FieldType::TextBlock) {

@@ -1,4 +1,4 @@
-#include "main/text/special_characters.h"
+#include "main/text/character_picker.h"
 
 #include <string>
 #include <vector>
