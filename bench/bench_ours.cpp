@@ -1,6 +1,7 @@
 // The workloads through our storage: a form CUSTOMER with Name (TEXT 20, indexed),
 // Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
 // import, a pack or a procedure run is.
+#include "bench/storage_bench.h"
 #include "main/console/system_state.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
@@ -8,7 +9,6 @@
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
-#include "bench/storage_bench.h"
 #include "tests/storage/storage_fixtures.h"
 
 namespace kl::bench {
@@ -39,8 +39,8 @@ Results runOurs(const Dataset& data, const std::string& directory) {
   SystemState state(terminal, files);
   testing::DefinitionSpec definition;
   definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
-                 {.name = "Amount", .type = "FLOATING PT", .length = 8, .indexed = "Yes"},
-                 {.name = "Town", .length = 30}};
+                       {.name = "Amount", .type = "FLOATING PT", .length = 8, .indexed = "Yes"},
+                       {.name = "Town", .length = 30}};
   files.writeWholeFile("CUSTOMER.DEF", definition.bytes());
   FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
   IndexFiles indexes(state);

@@ -13,9 +13,7 @@
 
 namespace kl::bench {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 Dataset makeDataset(int records, unsigned seed) {
   std::mt19937 random(seed);

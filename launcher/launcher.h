@@ -22,6 +22,7 @@ enum class LaunchOutcome { StartMainProgram, Refused };
 
 // Runs every check on the screen; on success KL.CMD is written and the screen is left
 // cleared for the main program.
-LaunchOutcome runLauncher(Console& console, FileSystem& files, const MachineMemory& memory, std::string_view commandLine);
+LaunchOutcome runLauncher(Console& console, FileSystem& files, const MachineMemory& memory,
+                          std::string_view commandLine);
 
 }  // namespace kl

@@ -54,8 +54,7 @@ LocalDateTime localFromMilliseconds(int64_t ms) {
 }
 
 int64_t millisecondsFromLocal(const LocalDateTime& t) {
-  return daysFromCivil(t.date) * 86400000 + t.hour * 3600000LL + t.minute * 60000LL +
-         t.second * 1000LL + t.millisecond;
+  return daysFromCivil(t.date) * 86400000 + t.hour * 3600000LL + t.minute * 60000LL + t.second * 1000LL + t.millisecond;
 }
 
 const std::string& weekdayName(int weekday) {
@@ -65,9 +64,9 @@ const std::string& weekdayName(int weekday) {
 }
 
 const std::string& monthName(int month) {
-  static const std::array<std::string, 12> kNames = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
+  static const std::array<std::string, 12> kNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
   return kNames[static_cast<size_t>(((month - 1) % 12 + 12) % 12)];
 }
 

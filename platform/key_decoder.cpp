@@ -23,10 +23,12 @@ KeyEvent extended(int scan, uint8_t mods) { return KeyEvent{extendedKey(scanCode
 
 int tildeScan(int n) {
   switch (n) {
-    case 1: case 7: return 71;
+    case 1:
+    case 7: return 71;
     case 2: return 82;
     case 3: return 83;
-    case 4: case 8: return 79;
+    case 4:
+    case 8: return 79;
     case 5: return 73;
     case 6: return 81;
     case 11: return 59;

@@ -15,9 +15,9 @@ std::string namedKey(const std::string& name) {
     const char* name;
     const std::string* text;
   } kKeys[] = {
-      {"ENTER", &key::Enter}, {"ESC", &key::Esc},   {"TAB", &key::Tab},       {"BACKSPACE", &key::Backspace},
-      {"HOME", &key::Home},   {"UP", &key::Up},     {"PGUP", &key::PgUp},     {"LEFT", &key::Left},
-      {"RIGHT", &key::Right}, {"END", &key::End},   {"DOWN", &key::Down},     {"PGDN", &key::PgDn},
+      {"ENTER", &key::Enter}, {"ESC", &key::Esc}, {"TAB", &key::Tab},   {"BACKSPACE", &key::Backspace},
+      {"HOME", &key::Home},   {"UP", &key::Up},   {"PGUP", &key::PgUp}, {"LEFT", &key::Left},
+      {"RIGHT", &key::Right}, {"END", &key::End}, {"DOWN", &key::Down}, {"PGDN", &key::PgDn},
       {"INS", &key::Ins},     {"DEL", &key::Del},
   };
   for (const auto& k : kKeys)
@@ -37,10 +37,14 @@ KeyEvent parseKey(const std::string& token) {
     size_t plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 >= rest.size()) break;
     std::string m = upperCase(rest.substr(0, plus));
-    if (m == "SHIFT") mods |= kShiftMask;
-    else if (m == "CTRL") mods |= kCtrlMask;
-    else if (m == "ALT") mods |= kAltMask;
-    else break;
+    if (m == "SHIFT")
+      mods |= kShiftMask;
+    else if (m == "CTRL")
+      mods |= kCtrlMask;
+    else if (m == "ALT")
+      mods |= kAltMask;
+    else
+      break;
     rest = rest.substr(plus + 1);
   }
   std::string upper = upperCase(rest);
@@ -59,7 +63,8 @@ KeyEvent parseKey(const std::string& token) {
     }
   }
   if (text.empty()) throw std::invalid_argument("unknown key in script: {" + token + "}");
-  if (text.size() == 2 && text[0] == '\0') text = extendedKey(scanCodeWithModifiers(static_cast<unsigned char>(text[1]), mods));
+  if (text.size() == 2 && text[0] == '\0')
+    text = extendedKey(scanCodeWithModifiers(static_cast<unsigned char>(text[1]), mods));
   return KeyEvent{text, mods};
 }
 

@@ -17,9 +17,7 @@ struct KeyEvent {
   bool operator==(const KeyEvent&) const = default;
 };
 
-inline std::string extendedKey(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
+inline std::string extendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 namespace key {
 inline const std::string Enter = "\r";

@@ -26,8 +26,8 @@ int64_t availableBytes() {
 }  // namespace
 
 MachineMemory queryMachineMemory() {
-  constexpr int64_t kBaseBytes = 600'000;         // shows as 645K free
-  constexpr int64_t kExpandedPages = 2048;        // 32 MB
+  constexpr int64_t kBaseBytes = 600'000;   // shows as 645K free
+  constexpr int64_t kExpandedPages = 2048;  // 32 MB
   int64_t avail = availableBytes();
   MachineMemory m;
   m.freeBaseBytes = avail < 0 || avail > kBaseBytes ? kBaseBytes : avail;

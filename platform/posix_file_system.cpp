@@ -229,7 +229,8 @@ std::vector<DirectoryEntry> PosixFileSystem::find(std::string_view pattern) {
     dirPart = p.substr(0, 2);
     filePart = p.substr(2);
   }
-  std::string dir = dirPart.empty() ? directory_ : hostPath(dirPart.size() == 2 && dirPart[1] == ':' ? dirPart + "." : dirPart);
+  std::string dir =
+      dirPart.empty() ? directory_ : hostPath(dirPart.size() == 2 && dirPart[1] == ':' ? dirPart + "." : dirPart);
   if (filePart.empty()) filePart = "*.*";
   std::vector<DirectoryEntry> out;
   DIR* d = ::opendir(dir.c_str());

@@ -147,8 +147,8 @@ void TtyTerminal::checkSize() {
 }
 
 void TtyTerminal::drawTooSmall() {
-  std::string msg = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) +
-                    " x " + std::to_string(rows_) + ").";
+  std::string msg = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) + " x " +
+                    std::to_string(rows_) + ").";
   if (static_cast<int>(msg.size()) > columns_) msg = "Need 80x25";
   if (static_cast<int>(msg.size()) > columns_) msg.resize(static_cast<size_t>(columns_ > 0 ? columns_ : 0));
   flush("\x1b[0m\x1b[H\x1b[2J\x1b[?25l" + msg);
@@ -158,9 +158,12 @@ std::string TtyTerminal::attributeSequence(uint8_t a) const {
   int fg = a & 15, bg = (a >> 4) & 7;
   bool blink = a & 128;
   std::string s = "\x1b[0";
-  if (fg >= 8 && brightByBold_) s += ";1;3" + std::to_string(kAnsiColour[fg - 8]);
-  else if (fg >= 8) s += ";9" + std::to_string(kAnsiColour[fg - 8]);
-  else s += ";3" + std::to_string(kAnsiColour[fg]);
+  if (fg >= 8 && brightByBold_)
+    s += ";1;3" + std::to_string(kAnsiColour[fg - 8]);
+  else if (fg >= 8)
+    s += ";9" + std::to_string(kAnsiColour[fg - 8]);
+  else
+    s += ";3" + std::to_string(kAnsiColour[fg]);
   s += ";4" + std::to_string(kAnsiColour[bg]);
   if (blink) s += ";5";
   return s + "m";

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
 
+echo "== Format check =="
+scripts/format.sh --check
+
 echo "== Build and test =="
 scripts/build.sh build
 ctest --test-dir build -L 'unit|screen|e2e' -j "$jobs" --output-on-failure

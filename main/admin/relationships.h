@@ -43,16 +43,16 @@ std::optional<RelationshipNames> readRelationship(FileSystem& files, int32_t rec
 struct ResolvedRelationship {
   enum class Failure {
     None,
-    NoRelationship,      // no record for the owner and name
-    NoSecondaryForm,     // BASE.DIR has no form of the secondary title: the link is broken
+    NoRelationship,   // no record for the owner and name
+    NoSecondaryForm,  // BASE.DIR has no form of the secondary title: the link is broken
   };
   Failure failure = Failure::None;
   RelationshipNames names;
-  std::string secondaryBase;       // the secondary form's base name
-  int ownerKeyField = 0;           // in the owner's field table; 0 when it has no such field
-  int secondaryKeyField = 0;       // among the secondary form's fields; 0 when none
-  std::string secondaryKeyIndex;   // <secondary base>.<secondary key field>
-  FieldRecords secondaryFields;    // the secondary form's field records and record length
+  std::string secondaryBase;      // the secondary form's base name
+  int ownerKeyField = 0;          // in the owner's field table; 0 when it has no such field
+  int secondaryKeyField = 0;      // among the secondary form's fields; 0 when none
+  std::string secondaryKeyIndex;  // <secondary base>.<secondary key field>
+  FieldRecords secondaryFields;   // the secondary form's field records and record length
 };
 
 // Finds the record, the secondary form in BASE.DIR, the owner's key field and the

@@ -13,21 +13,21 @@ namespace {
 // Text fg/bg, blink fg, alt 1, alt 2, window 1 fg/bg, window 2 fg/bg, bar fg/bg,
 // status fg/bg, shading bg, shadow fg/bg.
 constexpr int kSchemes[15][16] = {
-    {7, 1, 23, 15, 14, 0, 7, 0, 3, 7, 0, 0, 7, 5, 7, 0},     // 1 Blue Screen (Dim)
-    {11, 1, 27, 15, 14, 15, 7, 14, 4, 15, 0, 0, 7, 7, 7, 0}, // 2 Blue Screen (Bright)
-    {7, 0, 23, 3, 2, 7, 6, 7, 1, 0, 7, 0, 7, 5, 7, 0},       // 3 Black Screen (Dim)
-    {11, 0, 27, 15, 14, 14, 1, 14, 4, 15, 7, 0, 7, 1, 7, 0}, // 4 Black Screen (Bright)
-    {0, 3, 16, 15, 14, 7, 1, 0, 7, 7, 0, 0, 7, 1, 7, 0},     // 5 Cyan Screen (Dim)
-    {11, 3, 27, 15, 14, 14, 5, 14, 1, 11, 7, 0, 7, 5, 7, 0}, // 6 Cyan Screen (Bright)
-    {0, 7, 16, 4, 1, 0, 2, 0, 3, 0, 7, 0, 2, 2, 7, 0},       // 7 Grey Screen (Dim)
-    {11, 7, 27, 15, 14, 15, 1, 15, 3, 14, 5, 0, 2, 1, 7, 0}, // 8 Grey Screen (Bright)
-    {7, 4, 23, 15, 11, 0, 7, 7, 1, 7, 0, 0, 3, 5, 7, 0},     // 9 Red Screen (Dim)
-    {11, 4, 27, 15, 14, 14, 1, 11, 3, 15, 0, 0, 2, 1, 7, 0}, // 10 Red Screen (Bright)
-    {0, 2, 16, 1, 4, 0, 3, 0, 7, 7, 0, 0, 7, 3, 7, 0},       // 11 Green Screen (Dim)
-    {11, 2, 27, 15, 14, 14, 1, 14, 4, 15, 0, 0, 7, 1, 7, 0}, // 12 Green Screen (Bright)
-    {7, 0, 31, 15, 15, 0, 7, 15, 7, 15, 0, 0, 7, 0, 7, 0},   // 13 Mono CRT / Color Card
-    {7, 0, 31, 15, 15, 0, 7, 0, 7, 15, 0, 0, 7, 0, 7, 0},    // 14 Mono LCD / Color Card
-    {7, 0, 31, 7, 7, 0, 7, 0, 7, 7, 0, 0, 7, 0, 7, 0},       // monochrome display
+    {7, 1, 23, 15, 14, 0, 7, 0, 3, 7, 0, 0, 7, 5, 7, 0},      // 1 Blue Screen (Dim)
+    {11, 1, 27, 15, 14, 15, 7, 14, 4, 15, 0, 0, 7, 7, 7, 0},  // 2 Blue Screen (Bright)
+    {7, 0, 23, 3, 2, 7, 6, 7, 1, 0, 7, 0, 7, 5, 7, 0},        // 3 Black Screen (Dim)
+    {11, 0, 27, 15, 14, 14, 1, 14, 4, 15, 7, 0, 7, 1, 7, 0},  // 4 Black Screen (Bright)
+    {0, 3, 16, 15, 14, 7, 1, 0, 7, 7, 0, 0, 7, 1, 7, 0},      // 5 Cyan Screen (Dim)
+    {11, 3, 27, 15, 14, 14, 5, 14, 1, 11, 7, 0, 7, 5, 7, 0},  // 6 Cyan Screen (Bright)
+    {0, 7, 16, 4, 1, 0, 2, 0, 3, 0, 7, 0, 2, 2, 7, 0},        // 7 Grey Screen (Dim)
+    {11, 7, 27, 15, 14, 15, 1, 15, 3, 14, 5, 0, 2, 1, 7, 0},  // 8 Grey Screen (Bright)
+    {7, 4, 23, 15, 11, 0, 7, 7, 1, 7, 0, 0, 3, 5, 7, 0},      // 9 Red Screen (Dim)
+    {11, 4, 27, 15, 14, 14, 1, 11, 3, 15, 0, 0, 2, 1, 7, 0},  // 10 Red Screen (Bright)
+    {0, 2, 16, 1, 4, 0, 3, 0, 7, 7, 0, 0, 7, 3, 7, 0},        // 11 Green Screen (Dim)
+    {11, 2, 27, 15, 14, 14, 1, 14, 4, 15, 0, 0, 7, 1, 7, 0},  // 12 Green Screen (Bright)
+    {7, 0, 31, 15, 15, 0, 7, 15, 7, 15, 0, 0, 7, 0, 7, 0},    // 13 Mono CRT / Color Card
+    {7, 0, 31, 15, 15, 0, 7, 0, 7, 15, 0, 0, 7, 0, 7, 0},     // 14 Mono LCD / Color Card
+    {7, 0, 31, 7, 7, 0, 7, 0, 7, 7, 0, 0, 7, 0, 7, 0},        // monochrome display
 };
 
 }  // namespace
@@ -41,9 +41,9 @@ int attributeOf(int foreground, int background) {
 SchemeColours schemeColours(int scheme) {
   const int* s = kSchemes[scheme >= 1 && scheme <= 14 ? scheme - 1 : 14];
   // Schemes 1..14 draw fields in the overlaid window colours.
-  return SchemeColours{{s[7], s[8], s[0], s[1], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13],
-                        s[14], s[15]},
-                       s[2]};
+  return SchemeColours{
+      {s[7], s[8], s[0], s[1], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13], s[14], s[15]},
+      s[2]};
 }
 
 SchemeColours userDefinedColours(const std::array<int, 17>& c) { return SchemeColours{c, c[2] + 16}; }

@@ -19,7 +19,7 @@ struct Settings {
   int numberFormat = 1;          // 1 "1,234.56", 2 "1.234,56"
   int dateSeparator = 1;         // 1 "/", 2 "-"
   bool screenSaver = true;
-  int autoDialPort = 1;          // 1 COM1, 2 COM2
+  int autoDialPort = 1;  // 1 COM1, 2 COM2
   std::array<double, 5> vatRates{17.5, 0, 0, 0, 0};
   std::string displayName = "Kelvane";  // the farewell line and blank menu titles
 };
@@ -46,16 +46,16 @@ struct SystemState {
 
   int terminalNumber = 1;
   std::string terminalId = "1";
-  std::string password;  // 20 characters, upper case
-  int loginRecord = 0;   // the MENUS.DAT record the password matched
+  std::string password;        // 20 characters, upper case
+  int loginRecord = 0;         // the MENUS.DAT record the password matched
   std::string rememberedText;  // 8 characters, kept for a reset
   Settings settings;
   bool dictionaryMissing = false;
 
   std::string messageFileName = "KL.MSG";
   std::vector<std::string> startupTexts;  // the 14 lines of the start-up block
-  std::string ignoreList;  // the spelling checker's, from line 1 of the start-up texts
-  std::vector<std::string> messages;  // the block loaded for the subsystem being called
+  std::string ignoreList;                 // the spelling checker's, from line 1 of the start-up texts
+  std::vector<std::string> messages;      // the block loaded for the subsystem being called
   std::vector<std::string> functionNames;
   double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it
 

@@ -72,12 +72,9 @@ std::optional<std::string> dateFunction(int number, FunctionCall& call) {
       std::string text = datePart(call.arg(0)) + ":" + datePart(call.arg(1)) + ":" + datePart(call.arg(2));
       return isValidTime(text) ? computedNumber(parseTime(text)) : "BLANK";
     }
-    case kYear:
-      return date.substr(6, 2);
-    case kMonth:
-      return blank ? "BLANK" : date.substr(us ? 0 : 3, 2);
-    case kDayofmonth:
-      return blank ? "BLANK" : date.substr(us ? 3 : 0, 2);
+    case kYear: return date.substr(6, 2);
+    case kMonth: return blank ? "BLANK" : date.substr(us ? 0 : 3, 2);
+    case kDayofmonth: return blank ? "BLANK" : date.substr(us ? 3 : 0, 2);
     case kDayofweek:
     case kDayofyear: {
       if (blank) return "BLANK";
@@ -86,7 +83,7 @@ std::optional<std::string> dateFunction(int number, FunctionCall& call) {
       return computedNumber(result);
     }
     case kSpellday: {
-      static const std::array<const char*, 7> kDays = {"Monday", "Tuesday", "Wednesday", "Thursday",
+      static const std::array<const char*, 7> kDays = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                        "Friday", "Saturday", "Sunday"};
       if (blank) return "BLANK";
       double n = call.rounded(0);
@@ -98,21 +95,16 @@ std::optional<std::string> dateFunction(int number, FunctionCall& call) {
       double n = call.rounded(0);
       return n >= 1 && n <= 12 ? quoted(monthName(static_cast<int>(n))) : quoted("Error");
     }
-    case kDatetext:
-      return blank ? "BLANK" : dateText(call);
-    case kHours:
-      return blank ? "BLANK" : time.substr(0, 2);
-    case kMinutes:
-      return time.substr(3, 2);
-    case kSeconds:
-      return time.substr(6, 2);
+    case kDatetext: return blank ? "BLANK" : dateText(call);
+    case kHours: return blank ? "BLANK" : time.substr(0, 2);
+    case kMinutes: return time.substr(3, 2);
+    case kSeconds: return time.substr(6, 2);
     case kTimeampm: {
       if (blank) return "BLANK";
       double t = call.number(0);
       return t >= 0 && t <= 86399 ? quoted(formatTime12(time)) : quoted("Error");
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -124,7 +124,7 @@ int dayOfYear(int day, int month, int twoDigitYear) {
 }
 
 std::string dayName(std::string_view systemDate) {
-  static const std::array<std::string, 7> kNames = {"Monday", "Tuesday", "Wednesday", "Thursday",
+  static const std::array<std::string, 7> kNames = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                     "Friday", "Saturday", "Sunday"};
   int weekday = weekdayNumber(piece(systemDate, 4), piece(systemDate, 1), lastTwo(systemDate));
   return kNames[weekday - 1];

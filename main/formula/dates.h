@@ -18,9 +18,9 @@ std::string formatDate(std::optional<double> dateNumber, const Settings& setting
 // The date number of a calendar date (two-digit year, as the system always took it).
 int dateNumberOf(const CivilDate& date);
 
-int parseTime(std::string_view text);                  // hh:mm:ss
+int parseTime(std::string_view text);                      // hh:mm:ss
 std::string formatTime(std::optional<double> timeNumber);  // hh:mm:ss; 8 blanks when blank
-std::string formatTime12(std::string_view text);       // hh:mm:ss to "  3.45 pm"
+std::string formatTime12(std::string_view text);           // hh:mm:ss to "  3.45 pm"
 
 bool isValidDate(std::string_view text, std::string_view dateOrder);
 bool isValidTime(std::string_view text);

@@ -132,7 +132,8 @@ Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vecto
   // does not pass its change on.
   bool text = engine_.fields()[owner].keyClass == 'T';
   bool differs = text ? upperCase(after) != upperCase(before) : after != before;
-  if (differs && !(text && before.find('*') != std::string::npos) && !contains(changed, owner)) changed.push_back(owner);
+  if (differs && !(text && before.find('*') != std::string::npos) && !contains(changed, owner))
+    changed.push_back(owner);
   return Step::Next;
 }
 
@@ -141,8 +142,10 @@ DerivationEnd Derivation::deriveFields(std::vector<int> changed) {
     if (hooks.refreshLookups) hooks.refreshLookups(changed);
     std::vector<size_t> list = recomputeList(changed);
     if (++passCount > kPassLimit) {
-      if (hooks.unresolved) hooks.unresolved();
-      else showUnresolvedBox();
+      if (hooks.unresolved)
+        hooks.unresolved();
+      else
+        showUnresolvedBox();
       passCount = 0;
       return DerivationEnd::Unresolved;
     }
@@ -167,7 +170,8 @@ void Derivation::showUnresolvedBox() {
   Console& console = state_.console;
   std::string saved = console.saveRectangle(10, 9, 15, 72);
   messageBox(state_, 10, 10, 14, 70, state_.colours.firstWindow);
-  for (int i = 0; i < 3; ++i) console.writeAt(11 + i, 12, unresolvedTexts[static_cast<size_t>(i)], state_.colours.firstWindow);
+  for (int i = 0; i < 3; ++i)
+    console.writeAt(11 + i, 12, unresolvedTexts[static_cast<size_t>(i)], state_.colours.firstWindow);
   console.beep();
   console.flushKeyboard();
   while (console.readKey().empty()) console.idle();

@@ -16,9 +16,9 @@ namespace kl {
 struct SystemState;
 
 struct DerivedFormula {
-  int owner = 0;         // the field whose value the formula computes
-  std::string text;      // as typed; translated in place by translateDerivedFormulas
-  std::string reads;     // ":owner:f1:f2:" as buildReadsLists makes it
+  int owner = 0;      // the field whose value the formula computes
+  std::string text;   // as typed; translated in place by translateDerivedFormulas
+  std::string reads;  // ":owner:f1:f2:" as buildReadsLists makes it
 };
 
 // The fields each formula reads, from its text before translation: the owner first

@@ -62,29 +62,19 @@ Operand logical(char op, const Operand& left, const Operand& right) {
 
 Operand arithmetic(char op, const Operand& left, const Operand& right) {
   switch (op) {
-    case '*':
-      return numberOperand(left.value * right.value);
+    case '*': return numberOperand(left.value * right.value);
     case '/':
       if (right.value == 0) return right.text == "BLANK" ? left : numberOperand(0);
       return numberOperand(left.value / right.value);
-    case '+':
-      return numberOperand(left.value + right.value);
-    case '-':
-      return numberOperand(left.value - right.value);
-    case '=':
-      return truth(equal(left, right));
-    case kNotEqual:
-      return truth(!equal(left, right));
-    case '>':
-      return truth(order(left, right) > 0);
-    case '<':
-      return truth(order(left, right) < 0);
-    case kGreaterOrEqual:
-      return truth(order(left, right) >= 0);
-    case kLessOrEqual:
-      return truth(order(left, right) <= 0);
-    default:
-      return logical(op, left, right);
+    case '+': return numberOperand(left.value + right.value);
+    case '-': return numberOperand(left.value - right.value);
+    case '=': return truth(equal(left, right));
+    case kNotEqual: return truth(!equal(left, right));
+    case '>': return truth(order(left, right) > 0);
+    case '<': return truth(order(left, right) < 0);
+    case kGreaterOrEqual: return truth(order(left, right) >= 0);
+    case kLessOrEqual: return truth(order(left, right) <= 0);
+    default: return logical(op, left, right);
   }
 }
 
@@ -160,8 +150,10 @@ std::string FormulaEngine::expression(std::string_view input, int fieldNumber) {
   for (Operand& op : operands) {
     if (!op.negative) continue;
     op.negative = false;
-    if (op.type == 'N') op = numberOperand(-op.value);
-    else op.value = -op.value;
+    if (op.type == 'N')
+      op = numberOperand(-op.value);
+    else
+      op.value = -op.value;
   }
   reduce(is('*', '/'), arithmetic);
   reduce(is('+', '-'), arithmetic);

@@ -20,8 +20,10 @@ constexpr char kInnerQuote = '\x7F';  // stands for a double quote inside a text
 size_t commandStart(std::string_view text, const FormulaCharacterSets& sets) {
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (sets.isQuote(text[i])) quoted = !quoted;
-    else if (!quoted && text[i] == '[') return i;
+    if (sets.isQuote(text[i]))
+      quoted = !quoted;
+    else if (!quoted && text[i] == '[')
+      return i;
   }
   return std::string_view::npos;
 }
@@ -48,18 +50,14 @@ bool FormulaEngine::isTextField(int fieldNumber) const {
 
 std::string FormulaEngine::fieldLiteral(int number) const {
   switch (number) {
-    case kSystemDateCode:
-      return std::to_string(dateNumberOf(state_.console.now().date));
+    case kSystemDateCode: return std::to_string(dateNumberOf(state_.console.now().date));
     case kSystemTimeCode: {
       LocalDateTime now = state_.console.now();
       return std::to_string(now.hour * 3600 + now.minute * 60 + now.second);
     }
-    case kGlobalNumberCode:
-      return formulaNumberText(state_.globalNumber);
-    case kTerminalNumberCode:
-      return std::to_string(state_.terminalNumber);
-    default:
-      break;
+    case kGlobalNumberCode: return formulaNumberText(state_.globalNumber);
+    case kTerminalNumberCode: return std::to_string(state_.terminalNumber);
+    default: break;
   }
   if (number < 1 || number > fields_.size() || static_cast<size_t>(number) > values_.size()) return "BLANK";
   const std::string& stored = values_[static_cast<size_t>(number) - 1];
@@ -141,7 +139,8 @@ void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber)
     if (delay >= 1 && delay <= 32767) {
       outcome.delay = static_cast<int>(delay);
     } else {
-      messages_.show({{true, "The delay time in \"" + fieldName(fieldNumber) + "\" is outside system limits OK!", 2000}});
+      messages_.show(
+          {{true, "The delay time in \"" + fieldName(fieldNumber) + "\" is outside system limits OK!", 2000}});
       outcome.delay = 1000;
     }
   } else if (upper.starts_with("DISABLE")) {
@@ -172,8 +171,9 @@ void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber)
 
 std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
   if (overflow)
-    messages_.show({{true, "The derived value of \"" + fieldName(fieldNumber) + "\" is outside the system limits.", 2000},
-                    {true, "The field value is now zero.", 1000}});
+    messages_.show(
+        {{true, "The derived value of \"" + fieldName(fieldNumber) + "\" is outside the system limits.", 2000},
+         {true, "The field value is now zero.", 1000}});
   derivationError = 1;
   return "0";
 }

@@ -17,8 +17,10 @@ std::vector<std::string> splitArguments(std::string_view text) {
   bool quoted = false;
   for (char c : text) {
     if (c == '"') quoted = !quoted;
-    if (c == ',' && !quoted) args.emplace_back();
-    else args.back() += c;
+    if (c == ',' && !quoted)
+      args.emplace_back();
+    else
+      args.back() += c;
   }
   return args;
 }

@@ -71,14 +71,10 @@ std::string vat(int number, FunctionCall& call) {
   if (i < 1 || i > 5) i = 1;
   double r = call.settings().vatRates[static_cast<size_t>(i) - 1];
   switch (number) {
-    case kVatIn:
-      return computedNumber(divided(r, r + 100) * x);
-    case kVatOn:
-      return computedNumber(r * x / 100);
-    case kPlusVat:
-      return computedNumber((r + 100) * x / 100);
-    default:
-      return computedNumber(100 * divided(x, r + 100));
+    case kVatIn: return computedNumber(divided(r, r + 100) * x);
+    case kVatOn: return computedNumber(r * x / 100);
+    case kPlusVat: return computedNumber((r + 100) * x / 100);
+    default: return computedNumber(100 * divided(x, r + 100));
   }
 }
 
@@ -89,46 +85,30 @@ std::optional<std::string> numberFunction(int number, FunctionCall& call) {
   switch (number) {
     case kRound:
     case kRounddown:
-    case kRoundup:
-      return rounding(number, call);
-    case kAbs:
-      return computedNumberWithoutBlank(std::fabs(x));
-    case kMod:
-      return modulo(call);
-    case kRandom:
-      return random(call);
-    case kLog10:
-      return positiveOnly(x, [](double v) { return std::log10(v); });
-    case kLog:
-      return positiveOnly(x, [](double v) { return std::log(v); });
-    case kSqrt:
-      return positiveOnly(x, [](double v) { return std::sqrt(v); });
-    case kAtan:
-      return plainResult(std::atan(x) * kDegreesPerRadian);
-    case kSin:
-      return plainResult(std::sin(x * kRadiansPerDegree));
-    case kCos:
-      return plainResult(std::cos(x * kRadiansPerDegree));
-    case kTan:
-      return plainResult(std::tan(x * kRadiansPerDegree));
-    case kDegRad:
-      return plainResult(x * kRadiansPerDegree);
-    case kRadDeg:
-      return plainResult(x * kDegreesPerRadian);
-    case kExp:
-      return x > 709 ? "0" : plainResult(std::exp(x));
+    case kRoundup: return rounding(number, call);
+    case kAbs: return computedNumberWithoutBlank(std::fabs(x));
+    case kMod: return modulo(call);
+    case kRandom: return random(call);
+    case kLog10: return positiveOnly(x, [](double v) { return std::log10(v); });
+    case kLog: return positiveOnly(x, [](double v) { return std::log(v); });
+    case kSqrt: return positiveOnly(x, [](double v) { return std::sqrt(v); });
+    case kAtan: return plainResult(std::atan(x) * kDegreesPerRadian);
+    case kSin: return plainResult(std::sin(x * kRadiansPerDegree));
+    case kCos: return plainResult(std::cos(x * kRadiansPerDegree));
+    case kTan: return plainResult(std::tan(x * kRadiansPerDegree));
+    case kDegRad: return plainResult(x * kRadiansPerDegree);
+    case kRadDeg: return plainResult(x * kDegreesPerRadian);
+    case kExp: return x > 709 ? "0" : plainResult(std::exp(x));
     case kVatIn:
     case kVatOn:
     case kPlusVat:
-    case kMinusVat:
-      return vat(number, call);
+    case kMinusVat: return vat(number, call);
     case kRetail: {
       double m = call.number(1);
       if (call.count() < 2 || m < 0 || m > 50) return "0";
       return computedNumber(x / (100 - m) * 100);
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -97,18 +97,13 @@ std::optional<std::string> textFunction(int number, FunctionCall& call) {
         if (!call.isBlank(i)) joined += unquotedIf(call.arg(i).starts_with("\""), call.arg(i));
       return quoted(joined);
     }
-    case kUpper:
-      return call.isBlank(0) ? "" : upperCase(call.arg(0));
-    case kLower:
-      return call.isBlank(0) ? "" : lowerCase(call.arg(0));
-    case kProper:
-      return call.isBlank(0) ? "" : proper(call.arg(0));
+    case kUpper: return call.isBlank(0) ? "" : upperCase(call.arg(0));
+    case kLower: return call.isBlank(0) ? "" : lowerCase(call.arg(0));
+    case kProper: return call.isBlank(0) ? "" : proper(call.arg(0));
     case kLefttext:
     case kRighttext:
-    case kMidtext:
-      return piece(number, call);
-    case kLengthtext:
-      return computedNumber(call.isBlank(0) ? 0 : static_cast<double>(call.arg(0).size()) - 2);
+    case kMidtext: return piece(number, call);
+    case kLengthtext: return computedNumber(call.isBlank(0) ? 0 : static_cast<double>(call.arg(0).size()) - 2);
     case kIntext: {
       auto side = [&](size_t i) { return call.isBlank(i) ? std::string(" ") : upperCase(unquoted(call.arg(i))); };
       return computedNumber(static_cast<double>(position(side(0), side(1))));
@@ -128,17 +123,14 @@ std::optional<std::string> textFunction(int number, FunctionCall& call) {
       if (n < 0 || n > 255) return quoted("Error");
       return quoted(std::string(1, static_cast<char>(static_cast<int>(roundHalfEven(n)))));
     }
-    case kZeropad:
-      return zeropad(call);
-    case kSpacepad:
-      return spacepad(call);
+    case kZeropad: return zeropad(call);
+    case kSpacepad: return spacepad(call);
     case kReverse: {
       std::string s = unquotedIfEndsQuoted(call.arg(0));
       for (char& c : s) c = static_cast<char>(255 - static_cast<uint8_t>(c));
       return quoted(s);
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -37,14 +37,14 @@ struct TextSetting {
 };
 
 // The range rules.
-int borderStyleRule(int stored);    // 1..3, anything else 1
-int oneUnlessTwoRule(int stored);   // 2 stays 2, anything else 1
-int printerPortRule(int stored);    // 1 stays 1 (LPT1), anything else 2 (LPT2)
+int borderStyleRule(int stored);   // 1..3, anything else 1
+int oneUnlessTwoRule(int stored);  // 2 stays 2, anything else 1
+int printerPortRule(int stored);   // 1 stays 1 (LPT1), anything else 2 (LPT2)
 
 namespace config {
 inline constexpr IntegerSetting colourScheme{kColourSchemeOffset, ConfigFile::Terminal};
 inline constexpr IntegerSetting screenSaver{kScreenSaverOffset, ConfigFile::Terminal};  // 1 on
-inline constexpr TextSetting dateOrder{kDateOrderOffset, 2, ConfigFile::Common};       // "UK" or "US"
+inline constexpr TextSetting dateOrder{kDateOrderOffset, 2, ConfigFile::Common};        // "UK" or "US"
 inline constexpr IntegerSetting printerType{kPrinterTypeOffset, ConfigFile::Terminal};
 inline constexpr IntegerSetting printerPort{kPrinterPortOffset, ConfigFile::Terminal, printerPortRule};
 inline constexpr IntegerSetting pageLength{kPageLengthOffset, ConfigFile::Terminal};

@@ -47,12 +47,12 @@ struct MenuItem {
 };
 
 struct MenuRecord {
-  std::string name;      // 20
-  std::string style;     // 13: "Normal" or "Batch Execute"
-  std::string title;     // 30
-  std::string option;    // 17: "Run on Return Key" or blank
-  std::string password;  // 20
-  int parent = 0;        // the working record whose item leads here; 0 for record 1
+  std::string name;       // 20
+  std::string style;      // 13: "Normal" or "Batch Execute"
+  std::string title;      // 30
+  std::string option;     // 17: "Run on Return Key" or blank
+  std::string password;   // 20
+  int parent = 0;         // the working record whose item leads here; 0 for record 1
   int batchPosition = 0;  // the next item of a "Batch Execute" menu
   std::array<MenuItem, kMenuSlots + 1> items;
 };

@@ -23,7 +23,9 @@ uint64_t recordPosition(size_t number) { return (number - 1) * static_cast<uint6
 class MenuTree {
  public:
   MenuTree(std::vector<MenuRecord> definitions, File& scratch, File& working)
-      : definitions_(std::move(definitions)), placed_(definitions_.size(), false), scratch_(scratch),
+      : definitions_(std::move(definitions)),
+        placed_(definitions_.size(), false),
+        scratch_(scratch),
         working_(working) {
     for (size_t k = 0; k < definitions_.size(); ++k) firstDefinition_.emplace(matchKey(definitions_[k].name), k);
   }

@@ -22,16 +22,11 @@ constexpr int kResetMessageMs = 1500;
 
 std::string_view failureName(FailureClass failure) {
   switch (failure) {
-    case FailureClass::DiskFull:
-      return "Out of Disk Space";
-    case FailureClass::FileInUse:
-      return "File Open on Server";
-    case FailureClass::Memory:
-      return "Out of Memory";
-    case FailureClass::DriveFault:
-      return "Fault on Hard Disk";
-    case FailureClass::Other:
-      break;
+    case FailureClass::DiskFull: return "Out of Disk Space";
+    case FailureClass::FileInUse: return "File Open on Server";
+    case FailureClass::Memory: return "Out of Memory";
+    case FailureClass::DriveFault: return "Fault on Hard Disk";
+    case FailureClass::Other: break;
   }
   return "System Error";
 }
@@ -86,19 +81,14 @@ bool resetWouldRepeat(SystemState& state) {
 
 FailureClass failureClass(int runTimeError) {
   switch (runTimeError) {
-    case kDiskFull:
-      return FailureClass::DiskFull;
+    case kDiskFull: return FailureClass::DiskFull;
     case kPermissionDenied:
-    case kPathFileAccessError:
-      return FailureClass::FileInUse;
+    case kPathFileAccessError: return FailureClass::FileInUse;
     case kOutOfMemory:
-    case kOutOfStringSpace:
-      return FailureClass::Memory;
+    case kOutOfStringSpace: return FailureClass::Memory;
     case kDiskNotReady:
-    case kDiskMediaError:
-      return FailureClass::DriveFault;
-    default:
-      return FailureClass::Other;
+    case kDiskMediaError: return FailureClass::DriveFault;
+    default: return FailureClass::Other;
   }
 }
 

@@ -26,7 +26,9 @@ std::string passwordField(std::string_view text) { return upperCase(padText(text
 bool isBlank(std::string_view text) { return trim(text).empty(); }
 
 // Line k (1-based) of the start-up texts.
-const std::string& startupText(const SystemState& state, int k) { return state.startupTexts[static_cast<size_t>(k - 1)]; }
+const std::string& startupText(const SystemState& state, int k) {
+  return state.startupTexts[static_cast<size_t>(k - 1)];
+}
 
 void readStartupTexts(SystemState& state) {
   state.startupTexts = readMessageBlock(state.files, state.messageFileName, kStartupBlock, kStartupTextLines);

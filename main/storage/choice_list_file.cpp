@@ -22,8 +22,10 @@ std::optional<ChoiceList> readChoiceList(FileSystem& files, std::string_view nam
   ChoiceList list;
   list.count = getInteger(file->readAt(size >= 2 ? size - 2 : 0, 2), 0);
   uint64_t itemsEnd = size >= 22 ? size - 22 : 0;
-  if (size >= 22) list.title = fixedText(file->readAt(itemsEnd, 20), 0, 20);
-  else list.title = std::string(20, ' ');
+  if (size >= 22)
+    list.title = fixedText(file->readAt(itemsEnd, 20), 0, 20);
+  else
+    list.title = std::string(20, ' ');
   for (int i = 0; i < list.count && file->position() < itemsEnd; ++i) list.items.push_back(readLine(*file));
   return list;
 }

@@ -1,6 +1,5 @@
 #include "main/storage/definition_file.h"
 
-
 #include "main/storage/fixed_text.h"
 #include "platform/bytes.h"
 #include "platform/read_line.h"
@@ -29,8 +28,7 @@ FieldDefRecord FieldDefRecord::fromBytes(std::string_view b) {
 }
 
 std::string ColourMark::toBytes() const {
-  return integerBytes(row) + integerBytes(column) + integerBytes(page) + integerBytes(attribute) +
-         integerBytes(kind);
+  return integerBytes(row) + integerBytes(column) + integerBytes(page) + integerBytes(attribute) + integerBytes(kind);
 }
 
 ColourMark ColourMark::fromBytes(std::string_view b) {
@@ -73,7 +71,8 @@ DefinitionFile readDefinitionFile(File& file) {
 
   int m = readCount(file);
   uint64_t marksStart = file.position();
-  for (int i = 0; i < m && !file.atEnd(); ++i) d.colourMarks.push_back(ColourMark::fromBytes(file.read(ColourMark::kSize)));
+  for (int i = 0; i < m && !file.atEnd(); ++i)
+    d.colourMarks.push_back(ColourMark::fromBytes(file.read(ColourMark::kSize)));
   file.seek(marksStart + uint64_t(m) * ColourMark::kSize);
 
   d.recordLength = getInteger(file.read(2), 0);

@@ -22,18 +22,18 @@ struct FieldDefRecord {
   int16_t column = 0;
   int16_t displayWidth = 0;
   int16_t length = 0;
-  std::string name;       // 20
-  std::string mandatory;  // 3
-  std::string unique;     // 3
-  std::string typeName;   // 14
-  std::string entryFlag;  // 3
+  std::string name;          // 20
+  std::string mandatory;     // 3
+  std::string unique;        // 3
+  std::string typeName;      // 14
+  std::string entryFlag;     // 3
   std::string displayStyle;  // 9
-  std::string decimals;   // 2, decimal digits
-  std::string indexed;    // 3
+  std::string decimals;      // 2, decimal digits
+  std::string indexed;       // 3
   int16_t extraLines = 0;
-  std::string editMask;   // 20
+  std::string editMask;    // 20
   std::string choiceFile;  // 12
-  std::string bytes;      // the record as read, for the attributes not interpreted here
+  std::string bytes;       // the record as read, for the attributes not interpreted here
 
   // Texts keep their full width; bytes past the end of a short record read as blanks
   // (texts) or zeros (numbers).
@@ -66,8 +66,8 @@ struct DefinitionFile {
   std::array<std::vector<std::string>, 4> lineBlocks;
   std::vector<ColourMark> colourMarks;
   int recordLength = 0;
-  std::string title;    // 20
-  std::string options;  // 4: options A, B, C, D
+  std::string title;      // 20
+  std::string options;    // 4: options A, B, C, D
   bool complete = false;  // the file holds every item up to and with the sequence counter
 };
 

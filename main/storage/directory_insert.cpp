@@ -57,8 +57,10 @@ int insertDirectoryEntry(FileSystem& files, std::string_view directoryFile, int 
   while (low < high) {
     uint64_t mid = (low + high) / 2;
     std::string probe = file->readAt(mid * length, static_cast<size_t>(length));
-    if (keyOf(probe, keyLength, keyOffset) <= key) low = mid + 1;
-    else high = mid;
+    if (keyOf(probe, keyLength, keyOffset) <= key)
+      low = mid + 1;
+    else
+      high = mid;
   }
 
   shiftTowardsEnd(*file, low * length, n * length, length);

@@ -17,7 +17,7 @@ class FieldTable {
   // The three system entries of a form opened for its records.
   void addRecordSystemEntries();
 
-  int fieldCount() const { return fieldCount_; }  // n
+  int fieldCount() const { return fieldCount_; }                  // n
   int size() const { return static_cast<int>(entries_.size()); }  // n + system entries
 
   // 1-based; throws std::out_of_range outside 1..size().

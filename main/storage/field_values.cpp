@@ -14,7 +14,9 @@ std::string textValue(std::string_view text, const FieldDescriptor& field) {
 
 std::string numberValue(double number) { return doubleBytes(number); }
 
-bool isBlankNumber(std::string_view stored) { return stored.substr(0, kNumberLength) == std::string(kNumberLength, ' '); }
+bool isBlankNumber(std::string_view stored) {
+  return stored.substr(0, kNumberLength) == std::string(kNumberLength, ' ');
+}
 
 std::optional<double> storedNumber(std::string_view stored) {
   if (isBlankNumber(stored)) return std::nullopt;

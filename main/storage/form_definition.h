@@ -37,7 +37,7 @@ struct FormLoadResult;
 struct FormDefinition {
   std::string directory;  // prefix of every file name; empty for the data directory
   std::string base;
-  std::string dataFile;   // directory + base + ".DAT"; private entries change it
+  std::string dataFile;  // directory + base + ".DAT"; private entries change it
 
   std::array<std::string, 4> pages;  // 22 rows of 80 characters each
   bool hasStatusLine = false;

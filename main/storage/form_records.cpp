@@ -116,7 +116,8 @@ class FormRecords::KeyChanges {
     try {
       for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
         if (!it->added) continue;
-        owner_.indexes_.deleteKey(owner_.indexFileOf(*it->field), it->field->length, it->value, n_, it->field->keyClass);
+        owner_.indexes_.deleteKey(owner_.indexFileOf(*it->field), it->field->length, it->value, n_,
+                                  it->field->keyClass);
       }
       if (recordBefore_) owner_.dataFile(true)->writeAt(owner_.recordPosition(n_), *recordBefore_);
       for (auto it = done_.rbegin(); it != done_.rend(); ++it) {

@@ -13,15 +13,15 @@ namespace kl {
 namespace {
 
 constexpr size_t kReadBytes = 256 * 1024;  // records read with one read
-constexpr int kProgressMs = 100;            // how often a long build shows the screen
-constexpr char kLiveStatus = 'L';           // the status bytes of data records
+constexpr int kProgressMs = 100;           // how often a long build shows the screen
+constexpr char kLiveStatus = 'L';          // the status bytes of data records
 constexpr char kDeletedStatus = 'D';
 
 }  // namespace
 
 void IndexFiles::showBuildProgress(std::string_view fieldName, int64_t record, int64_t count) {
-  std::string text = "Indexing \"" + trimRight(fieldName) + "\" - Record " + std::to_string(record) + " of " +
-                     std::to_string(count);
+  std::string text =
+      "Indexing \"" + trimRight(fieldName) + "\" - Record " + std::to_string(record) + " of " + std::to_string(count);
   Console& console = state_.console;
   // In the colours of whatever box the caller has put round row 12.
   int column = centredColumn(text.size());
@@ -62,7 +62,8 @@ void IndexFiles::buildIndex(std::string_view base, int recordLength, int k, int 
         chunkFirst = r;
         chunk = data->readAt(static_cast<uint64_t>(r - 1) * recordBytes, static_cast<size_t>(perRead) * recordBytes);
       }
-      std::string_view record = std::string_view(chunk).substr(std::min(chunk.size(), static_cast<size_t>(r - chunkFirst) * recordBytes), recordBytes);
+      std::string_view record = std::string_view(chunk).substr(
+          std::min(chunk.size(), static_cast<size_t>(r - chunkFirst) * recordBytes), recordBytes);
       char status = record.empty() ? '\0' : record[0];
       // The first live record starts the index; after it every record not marked deleted
       // goes in.

@@ -157,7 +157,9 @@ void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::str
 }
 
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
-  auto insideGroup = [&c] { return std::any_of(c.levels.begin(), c.levels.end(), [](const Level& l) { return l.duplicate; }); };
+  auto insideGroup = [&c] {
+    return std::any_of(c.levels.begin(), c.levels.end(), [](const Level& l) { return l.duplicate; });
+  };
   if (mode == WalkMode::SameKey && !insideGroup()) return 0;
   if (c.levels.empty()) {
     // Never placed: walk from the edge the walk starts at.
@@ -172,8 +174,8 @@ int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bo
     c.direction = direction;
     c.delivered = 0;
   }
-  int64_t entries = (static_cast<int64_t>(f.header().lastNode) + 1) *
-                    std::max(kKeyNodeCapacity, f.geometry().duplicateCapacity);
+  int64_t entries =
+      (static_cast<int64_t>(f.header().lastNode) + 1) * std::max(kKeyNodeCapacity, f.geometry().duplicateCapacity);
   if (c.delivered > entries) return 0;
 
   Walk walk(f, c);

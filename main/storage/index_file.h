@@ -52,7 +52,6 @@ class IndexFile {
     for (int line = 0; line < geometry_.nodeSize; line += 64) __builtin_prefetch(loaded_[i] + line);
   }
 
-
   // Ends an operation: writes what it changed (unless writes are held) or forgets it.
   void commit();
   void rollback();
@@ -90,9 +89,9 @@ class IndexFile {
   int32_t nodesPerRun_;
   std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
   size_t cachedBytes_ = 0;
-  std::vector<char*> loaded_;                  // per node: its bytes when they are in memory
-  std::vector<uint8_t> unwritten_;             // per node: memory is ahead of the disk
-  std::vector<int32_t> pending_;               // the nodes marked unwritten
+  std::vector<char*> loaded_;       // per node: its bytes when they are in memory
+  std::vector<uint8_t> unwritten_;  // per node: memory is ahead of the disk
+  std::vector<int32_t> pending_;    // the nodes marked unwritten
   struct Original {
     int32_t node;
     std::string bytes;  // empty for a node the operation added

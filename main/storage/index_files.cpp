@@ -189,9 +189,7 @@ int32_t IndexFiles::previousEntry(std::string_view file, int k, std::string_view
   return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, false, walkMode(mode), firstCall); });
 }
 
-void IndexFiles::stepForward(std::string_view file, int k, std::string_view mode) {
-  nextEntry(file, k, mode, false);
-}
+void IndexFiles::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
 
 int32_t IndexFiles::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
   KeyTarget target = searchTarget(value, k, matchClass);

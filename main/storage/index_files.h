@@ -82,7 +82,7 @@ class IndexFiles : public IndexMaintenance {
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
-  int64_t lastPresent_ = 0;  // when a build last showed the screen
+  int64_t lastPresent_ = 0;                                 // when a build last showed the screen
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
   // The file the last call of a batch used, as the caller named it: walks call again and
   // again with the same name.

@@ -81,7 +81,9 @@ void NodeEdit::setCount(int c) {
 
 void NodeEdit::setChild(int i, int32_t node) { putLong(edit_ + shape_->firstPointer + i * shape_->entrySize, node); }
 
-void NodeEdit::setNumber(int i, int keyLength, int32_t value) { putLong(edit_ + payloadOffset(i) + 1 + keyLength, value); }
+void NodeEdit::setNumber(int i, int keyLength, int32_t value) {
+  putLong(edit_ + payloadOffset(i) + 1 + keyLength, value);
+}
 
 void NodeEdit::setLiveCount(int32_t value) { putLong(edit_ + 2, value); }
 

@@ -11,7 +11,7 @@
 namespace kl {
 
 constexpr int kKeyNodeCapacity = 17;
-constexpr uint64_t kIndexHeaderArea = 99;   // node 0 starts here
+constexpr uint64_t kIndexHeaderArea = 99;    // node 0 starts here
 constexpr size_t kNewIndexHeaderSize = 100;  // what a new file's header is written as
 constexpr int32_t kDeletedEntry = -1;        // data of a deleted single entry
 constexpr char kSingleEntry = 0;
@@ -71,8 +71,9 @@ class NodeView {
   NodeView(const char* bytes, const NodeShape& shape) : bytes_(bytes), shape_(&shape) {}
 
   int count() const {
-    int c = shape_->wideCount ? static_cast<int16_t>(static_cast<uint8_t>(bytes_[0]) | static_cast<uint8_t>(bytes_[1]) << 8)
-                              : static_cast<uint8_t>(bytes_[0]);
+    int c = shape_->wideCount
+                ? static_cast<int16_t>(static_cast<uint8_t>(bytes_[0]) | static_cast<uint8_t>(bytes_[1]) << 8)
+                : static_cast<uint8_t>(bytes_[0]);
     return std::clamp(c, 0, shape_->capacity);
   }
   // Pointer i (0..count): left of entry i + 1; pointer count is right of the last entry.

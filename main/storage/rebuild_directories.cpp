@@ -60,8 +60,10 @@ void rebuildOne(SystemState& state, const DirectoryKind& kind) {
       record = kind.entry(found.name, title, *file);
     }
     int position = 1;
-    if (first) files.writeWholeFile(kind.directoryFile, padText(record, size_t(kind.recordLength)));
-    else position = insertDirectoryEntry(files, kind.directoryFile, kind.recordLength, kTitleLength, 0, record);
+    if (first)
+      files.writeWholeFile(kind.directoryFile, padText(record, size_t(kind.recordLength)));
+    else
+      position = insertDirectoryEntry(files, kind.directoryFile, kind.recordLength, kTitleLength, 0, record);
     first = false;
     state.directoryPositions[std::string(kind.directoryFile)] = position;
   }

@@ -5,8 +5,8 @@ namespace kl {
 
 // Entry-screen block.
 constexpr int kEntryScreenLines = 120;
-constexpr int kFormulaMandatoryLine = 118;   // the `mandatory` value "mandatory by formula"
-constexpr int kChoiceListMissingLine = 119;  // before the field name
+constexpr int kFormulaMandatoryLine = 118;      // the `mandatory` value "mandatory by formula"
+constexpr int kChoiceListMissingLine = 119;     // before the field name
 constexpr int kChoiceListMissingEndLine = 120;  // after the field name
 
 // "Rebuild Directories" block.

@@ -14,9 +14,7 @@ namespace {
 
 constexpr int kNumberReturnMs = 200;
 
-bool isPrintable(const std::string& key) {
-  return key.size() == 1 && key[0] >= 32 && key[0] <= 126;
-}
+bool isPrintable(const std::string& key) { return key.size() == 1 && key[0] >= 32 && key[0] <= 126; }
 
 bool isDigit(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
 
@@ -46,8 +44,7 @@ class ChoiceListRun {
  public:
   ChoiceListRun(SystemState& state, std::string_view mode, std::vector<std::string>& items, int topRow, int column,
                 std::string_view align, int colour)
-      : state_(state), mode_(mode), items_(items), n_(static_cast<int>(items.size())), top_(topRow),
-        colour_(colour) {
+      : state_(state), mode_(mode), items_(items), n_(static_cast<int>(items.size())), top_(topRow), colour_(colour) {
     width_ = n_ > 0 ? static_cast<int>(items_[0].size()) : 0;
     if (align == "L") {
       left_ = column;
@@ -302,8 +299,8 @@ class ChoiceListRun {
       }
     } else if (key == key::F6) {
       item.replace(0, length, std::string(length, ' '));
-    } else if (isPrintable(key) && !(mode_.name == "COLNAME" && std::string_view("()+-*/%,.=<>[]:'").find(key[0]) !=
-                                                                    std::string_view::npos)) {
+    } else if (isPrintable(key) && !(mode_.name == "COLNAME" &&
+                                     std::string_view("()+-*/%,.=<>[]:'").find(key[0]) != std::string_view::npos)) {
       if (overwrite_) {
         item[column_] = key[0];
       } else {
@@ -331,15 +328,13 @@ class ChoiceListRun {
 
 }  // namespace
 
-void choiceList(SystemState& state, std::string_view mode, std::vector<std::string>& items,
-                std::string_view statusText, int topRow, int column, std::string_view align, int colour,
-                int explode) {
+void choiceList(SystemState& state, std::string_view mode, std::vector<std::string>& items, std::string_view statusText,
+                int topRow, int column, std::string_view align, int colour, int explode) {
   ChoiceListRun(state, mode, items, topRow, column, align, colour).run(statusText, explode);
 }
 
 void choiceList(SystemState& state, std::string_view mode, const std::vector<std::string>& items,
-                std::string_view statusText, int topRow, int column, std::string_view align, int colour,
-                int explode) {
+                std::string_view statusText, int topRow, int column, std::string_view align, int colour, int explode) {
   std::vector<std::string> copy = items;
   choiceList(state, mode, copy, statusText, topRow, column, align, colour, explode);
 }

@@ -18,12 +18,10 @@ struct SystemState;
 // Results: state.choice (1..n, or n + 1 when left without a choice), state.lastKey in
 // the modes "CHOICE2", "NUMRUN2" and "RELS", and state.errorFlag in "RECORDS" and
 // "BROWSE". The editable modes change the items in place.
-void choiceList(SystemState& state, std::string_view mode, std::vector<std::string>& items,
-                std::string_view statusText, int topRow, int column, std::string_view align, int colour,
-                int explode);
+void choiceList(SystemState& state, std::string_view mode, std::vector<std::string>& items, std::string_view statusText,
+                int topRow, int column, std::string_view align, int colour, int explode);
 void choiceList(SystemState& state, std::string_view mode, const std::vector<std::string>& items,
-                std::string_view statusText, int topRow, int column, std::string_view align, int colour,
-                int explode);
+                std::string_view statusText, int topRow, int column, std::string_view align, int colour, int explode);
 
 // Row 25 while a list waits.
 inline constexpr std::string_view kChoiceHelpLine =

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "main/console/system_state.h"
+#include "main/text/character_picker.h"
 #include "main/text/choice_list.h"
 #include "main/text/edit_cursor.h"
 #include "main/text/key_waiting.h"
-#include "main/text/character_picker.h"
 #include "main/text/text_editors.h"
 #include "main/text/text_grid.h"
 #include "platform/bytes.h"
@@ -88,11 +88,11 @@ class TextEditor {
   }
 
   void show() {
-    const std::string shown = concealed() ? padText(std::string(trimRight(grid_.text).size(), '*'), grid_.size())
-                                          : grid_.text;
+    const std::string shown =
+        concealed() ? padText(std::string(trimRight(grid_.text).size(), '*'), grid_.size()) : grid_.text;
     for (int i = 0; i < grid_.lines; ++i)
-      state_.console.writeAt(field_.top + i, field_.left, std::string_view(shown).substr(grid_.lineStart(i), grid_.width),
-                             field_.colour);
+      state_.console.writeAt(field_.top + i, field_.left,
+                             std::string_view(shown).substr(grid_.lineStart(i), grid_.width), field_.colour);
     if (!ed().selecting) return;
     for (int p = selectionStart(); p <= selectionEnd() && p < grid_.size(); ++p)
       state_.console.writeAt(screenRow(p), screenColumn(p), std::string(1, shown[p]), selectionColour());

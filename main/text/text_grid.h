@@ -26,10 +26,10 @@ struct TextGrid {
 };
 
 // Plain edits: the text keeps its size.
-void insertCharacter(TextGrid& grid, int p, char c);  // the rest moves right, the last character is lost
+void insertCharacter(TextGrid& grid, int p, char c);      // the rest moves right, the last character is lost
 void deleteCharacters(TextGrid& grid, int p, int count);  // the rest moves left, blanks fill the end
-void insertBlankLine(TextGrid& grid, int line);  // the lines below move down, the last one is lost
-void removeLine(TextGrid& grid, int line);       // the lines below move up, a blank line fills the bottom
+void insertBlankLine(TextGrid& grid, int line);           // the lines below move down, the last one is lost
+void removeLine(TextGrid& grid, int line);                // the lines below move up, a blank line fills the bottom
 
 // The word wrap run after every key: the first line (from the top, the last line
 // excepted) whose last cell ends a word that has a blank before it on the line has

@@ -55,8 +55,8 @@ class RelationshipsTest : public ::testing::Test {
     FormDefinition form = relationForm();
     FormRecords records(sys.files, form, maintenance);
     Record r = blankRecord(form);
-    r.values = {ownerTitle, secondary, ownerKey, secondaryKey, name,
-                key.empty() ? relationshipKey(ownerTitle, name) : key};
+    r.values = {ownerTitle,   secondary, ownerKey,
+                secondaryKey, name,      key.empty() ? relationshipKey(ownerTitle, name) : key};
     for (int f = 1; f <= 6; ++f) r.values[f - 1].resize(static_cast<size_t>(form.fields[f].length), ' ');
     return records.appendRecord(r).number;
   }

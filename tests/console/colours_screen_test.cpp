@@ -17,12 +17,29 @@ struct RoleRow {
 void PrintTo(const RoleRow& r, std::ostream* os) { *os << "scheme " << r.scheme; }
 
 std::array<int, 23> rolesOf(const ColourRoles& r) {
-  return {r.defaultText,  r.blinkingText,           r.firstAlternateText,        r.secondAlternateText,
-          r.firstWindow,  r.overlaidWindow,         r.fieldColour,               r.alternateFieldColour,
-          r.highlightBar, r.statusLine,             r.statusHighlight,           r.statusAlert,
-          r.shadow,       r.blockShadingBackground, r.overlaidAlert,             r.windowAlert,
-          r.secondAlternateOnOverlaid, r.secondAlternateOnWindow, r.invisibleText, r.menuTitleBar,
-          r.menuTitleText, r.defaultBackground,     r.fieldBackground};
+  return {r.defaultText,
+          r.blinkingText,
+          r.firstAlternateText,
+          r.secondAlternateText,
+          r.firstWindow,
+          r.overlaidWindow,
+          r.fieldColour,
+          r.alternateFieldColour,
+          r.highlightBar,
+          r.statusLine,
+          r.statusHighlight,
+          r.statusAlert,
+          r.shadow,
+          r.blockShadingBackground,
+          r.overlaidAlert,
+          r.windowAlert,
+          r.secondAlternateOnOverlaid,
+          r.secondAlternateOnWindow,
+          r.invisibleText,
+          r.menuTitleBar,
+          r.menuTitleText,
+          r.defaultBackground,
+          r.fieldBackground};
 }
 
 class ColourRoleTable : public ::testing::TestWithParam<RoleRow> {};

@@ -68,18 +68,28 @@ TEST(ShippedFiles, TenPrinterTypesWithTheirControlCodes) {
     EXPECT_EQ(printerCode(printers, type, 59, 10), "\x1b&l") << "PCL page length, type " << type;
     EXPECT_EQ(printerCode(printers, type, 124, 10), "\x1b(s3B");
   }
-  EXPECT_EQ(printerCode(printers, 2, 59, 10), "\x1b""C") << "ESC/P page length in lines";
-  EXPECT_EQ(printerCode(printers, 2, 124, 10), "\x1b""E");
+  EXPECT_EQ(printerCode(printers, 2, 59, 10),
+            "\x1b"
+            "C")
+      << "ESC/P page length in lines";
+  EXPECT_EQ(printerCode(printers, 2, 124, 10),
+            "\x1b"
+            "E");
   EXPECT_EQ(printerCode(printers, 2, 194, 10), "\x1b-1");
-  EXPECT_EQ(printerCode(printers, 2, 980, 10), "\x1b""2");
-  EXPECT_EQ(printerCode(printers, 2, 990, 10), "\x1b""0");
+  EXPECT_EQ(printerCode(printers, 2, 980, 10),
+            "\x1b"
+            "2");
+  EXPECT_EQ(printerCode(printers, 2, 990, 10),
+            "\x1b"
+            "0");
   EXPECT_EQ(printerCode(printers, 10, 39, 10), "\x1bx0") << "type 10 starts with NLQ off";
 }
 
 TEST(ShippedFiles, ATableValueThatDoesNotFitFailsAndNamesItsLine) {
   testing::TempDirectory dir;
   dir.write("bad.table", "record-length 10\nfield name 0 text 4\nrecord\nname \"toolong\"\n");
-  dir.write("good.table", "record-length 6\nfill zero\nfield n 0 integer\nfield t 2 text 3\nrecord\nn -2\nt \"\\eA\"\n");
+  dir.write("good.table",
+            "record-length 6\nfill zero\nfield n 0 integer\nfield t 2 text 3\nrecord\nn -2\nt \"\\eA\"\n");
   std::string tool = buildDirectory() + "/bin/kltable";
   std::string bad = tool + " " + dir.file("bad.table") + " " + dir.file("bad.out") + " 2>" + dir.file("err");
   EXPECT_NE(std::system(bad.c_str()), 0);
@@ -88,7 +98,10 @@ TEST(ShippedFiles, ATableValueThatDoesNotFitFailsAndNamesItsLine) {
 
   std::string good = tool + " " + dir.file("good.table") + " " + dir.file("good.out");
   ASSERT_EQ(std::system(good.c_str()), 0);
-  EXPECT_EQ(dir.read("good.out"), std::string("\xfe\xff\x1b" "A ", 5) + '\0');
+  EXPECT_EQ(dir.read("good.out"), std::string("\xfe\xff\x1b"
+                                              "A ",
+                                              5) +
+                                      '\0');
 }
 
 }  // namespace

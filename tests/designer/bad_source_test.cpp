@@ -54,8 +54,8 @@ const BadSource kBadSources[] = {
      "form A\ntitle A\npage\n"
      "123456789012345678901234567890123456789012345678901234567890123456789012345678901\nend page\n",
      4, "81 characters wide; a page is 80"},
-    {"page_of_23_lines", "a.form",
-     "form A\ntitle A\npage\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nend page\n", 26, "line 23"},
+    {"page_of_23_lines", "a.form", "form A\ntitle A\npage\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nend page\n",
+     26, "line 23"},
     {"overlapping_fields", "a.form", "form A\ntitle A\npage\n[AB  ]\nend page\nfield AB\nfield C\n  at 1 1 3 5\n", 7,
      "overlaps field \"AB\""},
     {"duplicate_field_names", "a.form", "form A\ntitle A\nfield X\n  at 1 1 1 4\nfield x\n  at 1 2 1 4\n", 5,
@@ -81,7 +81,8 @@ const BadSource kBadSources[] = {
      "takes exactly 8 bytes"},
     {"goto_naming_no_field", "a.form", "form A\ntitle A\nfield X\n  at 1 1 1 4\n  goto Y\n", 5, "goto names no field"},
     {"formula_read_as_control_word", "a.form",
-     "form A\ntitle A\nfield CURRENT RATE\n  type INTEGER\n  at 1 1 1 4\nfield X\n  at 1 2 1 4\n  formula CURRENT RATE*2\n",
+     "form A\ntitle A\nfield CURRENT RATE\n  type INTEGER\n  at 1 1 1 4\nfield X\n  at 1 2 1 4\n  formula CURRENT "
+     "RATE*2\n",
      6, "read as the control word CURRENT"},
     {"value_too_long", "a.form", "form A\ntitle A\npage\n[NAME  ]\nend page\nfield NAME\nrecords\n  abcdefghi\n", 8,
      "the field holds 8"},
@@ -93,7 +94,8 @@ const BadSource kBadSources[] = {
     {"choice_list_missing", "a.form", "form A\ntitle A\nfield C\n  type CHOICE\n  choices NONE.CHO\n  at 1 1 1 5\n", 3,
      "NONE.CHO of field \"C\" is neither"},
     {"output_field_not_declared", "p.proc",
-     "procedure P\ntitle P\nstatements\nDECLARE OUTPUT FIELDS\nX\nEND\nend statements\nlayout\n.S\n[Y   ]\nend layout\n",
+     "procedure P\ntitle P\nstatements\nDECLARE OUTPUT FIELDS\nX\nEND\nend statements\nlayout\n.S\n[Y   ]\nend "
+     "layout\n",
      10, "[Y] is not declared"},
     {"placement_not_declared", "p.proc",
      "procedure P\ntitle P\nstatements\nDECLARE OUTPUT FIELDS\nX\nEND\nend statements\nplacement Z\n", 8,
@@ -117,8 +119,9 @@ const BadSource kBadSources[] = {
      "relationship R\n  owner A\n  owner key NAME\n  secondary A\n  secondary key NAME\n", 5, "must be indexed",
      "a.form", kOneField},
     {"lookup_through_a_missing_relationship", "a.form",
-     "form A\ntitle A\nfield X\n  indexed\n  at 1 1 1 4\n  formula LOOKUP(NOPE, X)\n", 3, "LOOKUP(NOPE, ...) names no relationship",
-     "r.rel", "relationship R\n  owner A\n  owner key X\n  secondary A\n  secondary key X\n"},
+     "form A\ntitle A\nfield X\n  indexed\n  at 1 1 1 4\n  formula LOOKUP(NOPE, X)\n", 3,
+     "LOOKUP(NOPE, ...) names no relationship", "r.rel",
+     "relationship R\n  owner A\n  owner key X\n  secondary A\n  secondary key X\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSourceTest, ::testing::ValuesIn(kBadSources));

@@ -19,9 +19,7 @@ std::string customers(const char* help, bool withRecords) { return testing::smal
 
 class BuildTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing::addSmallApplication(tree, "app", customers("Name", true));
-  }
+  void SetUp() override { testing::addSmallApplication(tree, "app", customers("Name", true)); }
   std::vector<std::string> folders() { return {testing::projectFolder("data/system"), tree.folder("app")}; }
   std::string dump(const std::string& name) {
     PosixFileSystem files(target());

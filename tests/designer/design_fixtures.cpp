@@ -36,7 +36,8 @@ field ACCOUNT
   unique
 field NAME
   indexed
-  help )" + nameHelp + R"(
+  help )" + nameHelp +
+                     R"(
 field TERMS
   type CHOICE
   choices TERMS.CHO
@@ -55,8 +56,9 @@ void addSmallApplication(SourceTree& tree, const std::string& folder, const std:
   tree.add(folder, "terms.choice", "choices TERMS.CHO\ntitle Terms\nitems\nCash\nNet 30\nend items\n");
   tree.add(folder, "list.proc", "procedure LIST\ntitle List\nstatements\nBEEP\nend statements\n");
   tree.add(folder, "app.menu", "menu TOP\n  password PW\n  item Customers | Data Entry | Customers\n");
-  tree.add(folder, "app.rel",
-           "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
+  tree.add(
+      folder, "app.rel",
+      "relationship SELF\n  owner Customers\n  owner key ACCOUNT\n  secondary Customers\n  secondary key ACCOUNT\n");
 }
 
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir) {

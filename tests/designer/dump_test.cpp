@@ -24,7 +24,8 @@ class DumpTest : public ::testing::Test {
   std::string dump(const std::string& name) { return dumpFile(files, name); }
   void expectIn(const std::string& name, const std::vector<std::string>& parts) {
     std::string text = dump(name);
-    for (const std::string& p : parts) EXPECT_NE(text.find(p), std::string::npos) << name << " lacks " << p << ":\n" << text;
+    for (const std::string& p : parts)
+      EXPECT_NE(text.find(p), std::string::npos) << name << " lacks " << p << ":\n" << text;
   }
 
   testing::SourceTree tree;
@@ -33,12 +34,13 @@ class DumpTest : public ::testing::Test {
 };
 
 TEST_F(DumpTest, EachFileOfABuildReadsAsText) {
-  expectIn("CUSTOMER.DEF", {"form CUSTOMER\ntitle    Customers\n", " [ACCOUNT ] [NAME              ] [TERMS     ]\n",
-                            "field NAME\n  indexed\n  help Name\n", "field TERMS\n  type CHOICE\n  choices TERMS.CHO\n"});
+  expectIn("CUSTOMER.DEF",
+           {"form CUSTOMER\ntitle    Customers\n", " [ACCOUNT ] [NAME              ] [TERMS     ]\n",
+            "field NAME\n  indexed\n  help Name\n", "field TERMS\n  type CHOICE\n  choices TERMS.CHO\n"});
   expectIn("CUSTOMER.DAT", {"4 records of 43 bytes, 1 of them deleted", "records ACCOUNT | NAME | TERMS\n",
                             "  1 | Harper | Cash\n", "  deleted: 3 | Gone |\n"});
-  expectIn("CUSTOMER.1", {"index of field ACCOUNT, key length 8", "live entries 3, deleted entries 1",
-                          "1 : 1\n2 : 2\n4 : 4\n"});
+  expectIn("CUSTOMER.1",
+           {"index of field ACCOUNT, key length 8", "live entries 3, deleted entries 1", "1 : 1\n2 : 2\n4 : 4\n"});
   expectIn("CUSTOMER.2", {"live entries 3, deleted entries 1", "\"Harper\" : 1, 4\n\"Lindqvist\" : 2\n"});
   expectIn("LIST.PRO", {"procedure LIST\ntitle       List\ndestination screen\n", "statements\nBEEP\nend statements"});
   expectIn("TERMS.CHO", {"choices TERMS.CHO\ntitle   Terms\nitems\nCash\nNet 30\nend items\n"});
@@ -68,7 +70,9 @@ TEST_F(DumpTest, SystemFilesOfOtherKindsReadAsText) {
   expectIn("KL.PRS", {"printer 1: \"Plain printer\""});
   files.writeWholeFile("NOTES.TXT", "one\r\ntwo\r\n");
   expectIn("NOTES.TXT", {"one\ntwo\n"});
-  files.writeWholeFile("BLOB.BIN", std::string("\x01\x02" "AB", 4));
+  files.writeWholeFile("BLOB.BIN", std::string("\x01\x02"
+                                               "AB",
+                                               4));
   expectIn("BLOB.BIN", {"00000000  01 02 41 42"});
 }
 
@@ -83,7 +87,7 @@ TEST_F(DumpTest, ADamagedIndexIsReportedNotFollowed) {
 
 TEST_F(DumpTest, WhatTheSourceCannotSayIsShownRawAndBuildsBack) {
   StoredDefinition stored = readDefinitionBytes(files.readWholeFile("CUSTOMER.DEF"));
-  stored.definition.fields[1].mandatory = "Zz ";     // no setting this system knows
+  stored.definition.fields[1].mandatory = "Zz ";          // no setting this system knows
   stored.definition.screenLines[0] = " under the field";  // text where the values go
   std::string odd = encodeDefinition(stored.definition, stored.sequence);
   files.writeWholeFile("CUSTOMER.DEF", odd);

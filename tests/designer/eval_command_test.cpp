@@ -17,9 +17,10 @@ EvalRun eval(const std::vector<std::string>& args) {
 }
 
 std::string answer(const std::string& result, int error = 0, const std::string& rest = "") {
-  std::string outcome = rest.empty() ? "\"beep\": false, \"message\": \"\", \"cursor\": 0, \"delay\": 0, \"disable\": \"\", "
-                                       "\"run\": false, \"clearfields\": false"
-                                     : rest;
+  std::string outcome = rest.empty()
+                            ? "\"beep\": false, \"message\": \"\", \"cursor\": 0, \"delay\": 0, \"disable\": \"\", "
+                              "\"run\": false, \"clearfields\": false"
+                            : rest;
   return "{\"result\": \"" + result + "\", \"error\": " + std::to_string(error) + ", " + outcome + "}\n";
 }
 

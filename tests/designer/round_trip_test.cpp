@@ -182,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Constructs, RoundTripOf, ::testing::ValuesIn(kConstruct
 
 TEST(RoundTrip, MenusAndRelationships) {
   SourceTree tree;
-  tree.add("src", "f.form", "form F\ntitle Things\npage\n[KEY ] [NAME    ]\nend page\nfield KEY\n  indexed\n"
-                            "field NAME\n  formula LOOKUP(SELF, NAME)\nrecords\n  k1 | one\n");
+  tree.add("src", "f.form",
+           "form F\ntitle Things\npage\n[KEY ] [NAME    ]\nend page\nfield KEY\n  indexed\n"
+           "field NAME\n  formula LOOKUP(SELF, NAME)\nrecords\n  k1 | one\n");
   tree.add("src", "p.proc", "procedure P\ntitle Run it\nstatements\nBEEP\nend statements\n");
   tree.add("src", "m.menu", R"(menu TOP
   title Top

@@ -22,8 +22,8 @@ using testing::FaultKind;
 struct BuildCase {
   const char* name;
   std::function<void(testing::SourceTree&)> change;  // the sources of the second build
-  const char* file;                                   // a file the second build changes
-  const char* shows;                                  // what its dump then shows
+  const char* file;                                  // a file the second build changes
+  const char* shows;                                 // what its dump then shows
 };
 void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 

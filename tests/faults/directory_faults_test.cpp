@@ -66,9 +66,7 @@ TEST_P(DirectoryFaults, LeaveWhatRecoveryNeeds) {
   std::optional<std::string> copy = safetyCopyName(c.file);
   ASSERT_EQ(copy.has_value(), c.file != kProcedureDirectory);
 
-  auto insert = [&](FileSystem& files) {
-    insertDirectoryEntry(files, c.file, c.recordLength, kTitleLength, 0, added);
-  };
+  auto insert = [&](FileSystem& files) { insertDirectoryEntry(files, c.file, c.recordLength, kTitleLength, 0, added); };
   disk.writeWholeFile(c.file, before);
   insert(disk);
   const std::string after = disk.readWholeFile(c.file);

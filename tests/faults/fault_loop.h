@@ -30,9 +30,9 @@ struct FaultRun {
 };
 
 struct FaultLoop {
-  std::function<void()> prepare;                         // the files as before the operation
-  std::function<void(FileSystem&)> operation;            // over the failing file system
-  std::function<void(const FaultRun&)> check;            // after every run, over the real disk
+  std::function<void()> prepare;               // the files as before the operation
+  std::function<void(FileSystem&)> operation;  // over the failing file system
+  std::function<void(const FaultRun&)> check;  // after every run, over the real disk
 };
 
 // Returns the number of runs in which the fault stopped the operation. At most limit

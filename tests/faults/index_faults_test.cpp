@@ -38,8 +38,18 @@ void sameKey(IndexFixture& ix, int records, bool appended) {
 }
 
 const IndexCase kCases[] = {
-    {"rootSplit", 1, [](IndexFixture& ix) { for (char c = 'B'; c <= 'R'; ++c) ix.insert(std::string(1, c), c); }, {'i', "A", 1}},
-    {"leafSplit", 3, [](IndexFixture& ix) { for (int r = 10; r <= 35; ++r) ix.insert("K" + std::to_string(r), r); }, {'i', "K36", 36}},
+    {"rootSplit",
+     1,
+     [](IndexFixture& ix) {
+       for (char c = 'B'; c <= 'R'; ++c) ix.insert(std::string(1, c), c);
+     },
+     {'i', "A", 1}},
+    {"leafSplit",
+     3,
+     [](IndexFixture& ix) {
+       for (int r = 10; r <= 35; ++r) ix.insert("K" + std::to_string(r), r);
+     },
+     {'i', "K36", 36}},
     {"newGroup", 2, [](IndexFixture& ix) { ix.insert("AB", 4); }, {'i', "AB", 2}},
     {"duplicateRootSplit", 1, [](IndexFixture& ix) { sameKey(ix, 17, false); }, {'i', "X", 18}},
     {"appendUnderNewRoot", 1, [](IndexFixture& ix) { sameKey(ix, 17, true); }, {'a', "X", 18}},
@@ -51,7 +61,8 @@ using Entries = std::vector<std::pair<std::string, int32_t>>;
 
 Entries entriesOf(const std::string& bytes, int k, std::vector<std::string>& faults) {
   Entries out;
-  for (const testing::IndexEntry& e : testing::liveIndexEntries(bytes, k, 'T', faults)) out.emplace_back(e.key, e.record);
+  for (const testing::IndexEntry& e : testing::liveIndexEntries(bytes, k, 'T', faults))
+    out.emplace_back(e.key, e.record);
   return out;
 }
 
@@ -97,7 +108,8 @@ TEST_P(IndexFaults, LoseNoEntry) {
       if (c.last.kind != 'd' || e.second != c.last.record)
         EXPECT_NE(std::find(left.begin(), left.end(), e), left.end()) << "lost record " << e.second;
     for (const auto& e : left)
-      EXPECT_TRUE(std::find(old.begin(), old.end(), e) != old.end() || std::find(now.begin(), now.end(), e) != now.end())
+      EXPECT_TRUE(std::find(old.begin(), old.end(), e) != old.end() ||
+                  std::find(now.begin(), now.end(), e) != now.end())
           << "an entry neither before nor after: record " << e.second;
   };
   EXPECT_GT(testing::runFaultLoop(ix.system.files, kind, loop), 0);

@@ -106,12 +106,25 @@ const RecordCase kCases[] = {
     {"appendIntoAFullGroup", [](Store& s) { sameAmount(s, 31); }, [](Store& s) { appendRecord(s, "Q", 5); }},
     {"rewriteBothKeys", [](Store& s) { distinctNames(s, 34); }, [](Store& s) { rewriteRecord(s, 7, "A9", 99); }},
     {"rewriteOneKey", [](Store& s) { sameAmount(s, 6); }, [](Store& s) { rewriteRecord(s, 2, std::nullopt, 7); }},
-    {"rewriteIntoAFullGroup", [](Store& s) { sameAmount(s, 31); s.append("X", 1); },
+    {"rewriteIntoAFullGroup",
+     [](Store& s) {
+       sameAmount(s, 31);
+       s.append("X", 1);
+     },
      [](Store& s) { rewriteRecord(s, 32, std::nullopt, 5); }},
-    {"rewriteADeletedRecord", [](Store& s) { distinctNames(s, 17); deleteRecord(s, 4); },
+    {"rewriteADeletedRecord",
+     [](Store& s) {
+       distinctNames(s, 17);
+       deleteRecord(s, 4);
+     },
      [](Store& s) { rewriteRecord(s, 4, std::nullopt, std::nullopt); }},
     {"deleteFromAGroup", [](Store& s) { sameAmount(s, 20); }, [](Store& s) { deleteRecord(s, 7); }},
-    {"deleteTheLastOfAGroup", [](Store& s) { sameAmount(s, 2); deleteRecord(s, 2); }, [](Store& s) { deleteRecord(s, 1); }},
+    {"deleteTheLastOfAGroup",
+     [](Store& s) {
+       sameAmount(s, 2);
+       deleteRecord(s, 2);
+     },
+     [](Store& s) { deleteRecord(s, 1); }},
 };
 
 class RecordFaults : public ::testing::TestWithParam<std::tuple<RecordCase, FaultKind>> {
@@ -149,7 +162,8 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
   std::set<int32_t> written;
   const size_t length = size_t(Store(disk).form.recordLength);
   for (size_t at = 0; at < afterData.size(); at += length)
-    if (before.at("CUSTOMER.DAT").compare(at, length, afterData, at, length) != 0) written.insert(int32_t(at / length + 1));
+    if (before.at("CUSTOMER.DAT").compare(at, length, afterData, at, length) != 0)
+      written.insert(int32_t(at / length + 1));
 
   testing::FaultLoop loop;
   loop.prepare = [&] { restore(before); };
@@ -169,7 +183,8 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     const std::string data = disk.readWholeFile("CUSTOMER.DAT");
     const std::string& oldData = before.at("CUSTOMER.DAT");
     // Undone, an appended record stays behind as a deleted one.
-    std::string appendUndone = afterData.size() > oldData.size() ? oldData + "D" + afterData.substr(oldData.size() + 1) : oldData;
+    std::string appendUndone =
+        afterData.size() > oldData.size() ? oldData + "D" + afterData.substr(oldData.size() + 1) : oldData;
     EXPECT_TRUE(data == oldData || data == afterData || (kind == FaultKind::DiskFull && data == appendUndone))
         << "the data file holds neither the old nor the new records";
     int32_t records = static_cast<int32_t>(data.size() / size_t(s.form.recordLength));
@@ -185,8 +200,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     EXPECT_TRUE(agreement.stale.empty()) << agreement.describe();
     for (const std::string& m : agreement.missing)
       EXPECT_TRUE(written.count(std::stoi(m.substr(m.rfind('#') + 1)))) << "lost: " << m;
-    for (const std::string& t : agreement.tree)
-      EXPECT_NE(t.find("out of order"), std::string::npos) << t;
+    for (const std::string& t : agreement.tree) EXPECT_NE(t.find("out of order"), std::string::npos) << t;
   };
   int stopped = testing::runFaultLoop(disk, kind, loop);
   EXPECT_GT(stopped, 0);

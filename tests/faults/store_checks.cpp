@@ -24,7 +24,11 @@ int compareKeys(std::string_view a, std::string_view b, char keyClass) {
 class TreeReader {
  public:
   TreeReader(std::string_view bytes, int k, char keyClass, std::vector<std::string>& faults)
-      : bytes_(bytes), k_(size_t(k)), e_(size_t(k) + 9), b_(17 * (size_t(k) + 9) + 5), keyClass_(keyClass),
+      : bytes_(bytes),
+        k_(size_t(k)),
+        e_(size_t(k) + 9),
+        b_(17 * (size_t(k) + 9) + 5),
+        keyClass_(keyClass),
         faults_(faults) {
     lastNode_ = bytes.size() >= 4 ? getLong(bytes, 0) : 0;
   }
@@ -59,7 +63,8 @@ class TreeReader {
       if (int32_t child = getLong(v, at)) keyNode(child, depth + 1);
       if (i > count) break;
       std::string key(v.substr(at + 5, k_));
-      if (lastKey_ && compareKeys(*lastKey_, key, keyClass_) >= 0) fault("keys out of order in node " + std::to_string(n));
+      if (lastKey_ && compareKeys(*lastKey_, key, keyClass_) >= 0)
+        fault("keys out of order in node " + std::to_string(n));
       lastKey_ = key;
       int32_t data = getLong(v, at + 5 + k_);
       if (v[at + 4] == 0) {
@@ -78,7 +83,8 @@ class TreeReader {
     int count = getInteger(v, 0);
     int capacity = int((b_ - 10) / 9);
     if (capacity % 2 == 0) --capacity;
-    if (count < 0 || count > capacity) return fault("duplicate node " + std::to_string(n) + " holds " + std::to_string(count));
+    if (count < 0 || count > capacity)
+      return fault("duplicate node " + std::to_string(n) + " holds " + std::to_string(count));
     for (int i = 1; i <= count + 1; ++i) {
       size_t at = 6 + size_t(i - 1) * 9;
       if (int32_t child = getLong(v, at)) duplicateNode(child, key, depth + 1);

@@ -66,10 +66,9 @@ TEST(DatesTest, Validation) {
     bool valid;
   };
   const Case cases[] = {
-      {"31/01/95", "UK", true},  {"31/04/95", "UK", false}, {"30/04/95", "UK", true},
-      {"29/02/96", "UK", true},  {"29/02/95", "UK", false}, {"29/02/00", "UK", true},
-      {"00/01/95", "UK", false}, {"01/13/95", "UK", false}, {"12/31/95", "US", true},
-      {"31/12/95", "US", false}, {"  /  /  ", "UK", false},
+      {"31/01/95", "UK", true},  {"31/04/95", "UK", false}, {"30/04/95", "UK", true},  {"29/02/96", "UK", true},
+      {"29/02/95", "UK", false}, {"29/02/00", "UK", true},  {"00/01/95", "UK", false}, {"01/13/95", "UK", false},
+      {"12/31/95", "US", true},  {"31/12/95", "US", false}, {"  /  /  ", "UK", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isValidDate(c.text, c.order), c.valid) << c.text;
   EXPECT_TRUE(isValidTime("23:59:59"));
@@ -80,9 +79,9 @@ TEST(DatesTest, Validation) {
 }
 
 TEST(DatesTest, WeekdaysAndDayNumbers) {
-  EXPECT_EQ(weekdayNumber(1, 1, 80), 2);   // Tuesday
-  EXPECT_EQ(weekdayNumber(1, 1, 81), 4);   // Thursday
-  EXPECT_EQ(weekdayNumber(29, 2, 0), 2);   // Tuesday
+  EXPECT_EQ(weekdayNumber(1, 1, 80), 2);    // Tuesday
+  EXPECT_EQ(weekdayNumber(1, 1, 81), 4);    // Thursday
+  EXPECT_EQ(weekdayNumber(29, 2, 0), 2);    // Tuesday
   EXPECT_EQ(weekdayNumber(31, 12, 79), 7);  // 2079: Sunday
   EXPECT_EQ(weekdayNumber(31, 12, 80), 3);  // the year 80 counts as 1980 here
   EXPECT_EQ(dayOfYear(31, 12, 96), 366);

@@ -199,7 +199,9 @@ TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
   // The rest is evaluated as it stands: "(2" and "3)" are text operands.
   EXPECT_EQ(b.eval("(2+3"), " 3");
   EXPECT_EQ(b.eval("2+3)"), " 2");
-  EXPECT_EQ(b.eval("((2)"), std::string("(\0\0" "2", 4));
+  EXPECT_EQ(b.eval("((2)"), std::string("(\0\0"
+                                        "2",
+                                        4));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "tests/formula/formula_bench.h"
 
-#include "main/formula/stored_value.h"
 #include "main/formula/function_names.h"
+#include "main/formula/stored_value.h"
 #include "platform/bytes.h"
 
 namespace kl::testing {

@@ -60,9 +60,8 @@ TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {
     double value;
   };
   const Case cases[] = {
-      {"12", 12},      {" 14", 14},        {"-.5", -0.5},    {"1 2", 12},     {"12abc", 12},
-      {"abc", 0},      {"", 0},            {"-", 0},         {".", 0},        {"1E3", 1000},
-      {"2.5d-1", 0.25}, {"1E", 1},         {"+7", 7},        {"3-4", 3},      {"1.2.3", 1.2},
+      {"12", 12}, {" 14", 14},   {"-.5", -0.5},    {"1 2", 12}, {"12abc", 12}, {"abc", 0}, {"", 0},        {"-", 0},
+      {".", 0},   {"1E3", 1000}, {"2.5d-1", 0.25}, {"1E", 1},   {"+7", 7},     {"3-4", 3}, {"1.2.3", 1.2},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(numericValue("1E400")));

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "tools/kldesign/dumps.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tools/kldesign/dumps.h"
 
 namespace {
 
-const char* const kNames[] = {"FUZZ.DEF", "FUZZ.PRO", "MENUS.DAT", "RELATION.DAT", "FUZZ.DAT", "FUZZ.1",
-                              "BASE.DIR", "PROC.DIR", "CHOICES.DIR", "FUZZ.CHO",   "KL.C1",    "MENUS1",
-                              "KL.MSG",   "KL.PRS",   "FUZZ.TXT"};
+const char* const kNames[] = {"FUZZ.DEF", "FUZZ.PRO", "MENUS.DAT", "RELATION.DAT", "FUZZ.DAT",
+                              "FUZZ.1",   "BASE.DIR", "PROC.DIR",  "CHOICES.DIR",  "FUZZ.CHO",
+                              "KL.C1",    "MENUS1",   "KL.MSG",    "KL.PRS",       "FUZZ.TXT"};
 
 }  // namespace
 

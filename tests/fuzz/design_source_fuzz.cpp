@@ -5,12 +5,12 @@
 
 #include "main/procedures/procedure_file.h"
 #include "main/storage/definition_file.h"
+#include "tests/fuzz/fuzz_files.h"
 #include "tools/kldesign/choice_list.h"
 #include "tools/kldesign/form_source.h"
 #include "tools/kldesign/menu_source.h"
 #include "tools/kldesign/procedure_source.h"
 #include "tools/kldesign/source_file.h"
-#include "tests/fuzz/fuzz_files.h"
 
 namespace kd = kl::design;
 
@@ -33,9 +33,7 @@ void parse(int kind, const kd::SourceFile& source) {
       if (kl::readProcedureFile(*file).statements != procedure.file.statements) std::abort();
       break;
     }
-    case 2:
-      kd::encodeChoiceList(kd::parseChoiceSource(source).list);
-      break;
+    case 2: kd::encodeChoiceList(kd::parseChoiceSource(source).list); break;
     case 3:
       for (const kd::Menu& menu : kd::parseMenuSource(source)) kd::menuFieldValues(menu);
       break;

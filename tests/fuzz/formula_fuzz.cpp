@@ -34,8 +34,8 @@ struct Form {
       fields.addField(f);
     }
     fields.addRecordSystemEntries();
-    values = {kl::doubleBytes(12.5), "a\"b       ", std::string(8, ' '), kl::doubleBytes(1), kl::doubleBytes(2),
-              kl::doubleBytes(3)};
+    values = {kl::doubleBytes(12.5), "a\"b       ",      std::string(8, ' '),
+              kl::doubleBytes(1),    kl::doubleBytes(2), kl::doubleBytes(3)};
     engine.lookups = {{"x", ""}};
     ordered = kl::orderFieldNames(fields);
   }

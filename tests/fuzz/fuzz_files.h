@@ -22,9 +22,9 @@ inline const std::string& scratchDirectory() {
     return t;
   }();
   static const bool removedAtExit = std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratchDirectory(), ignored);
-  }) == 0;
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(scratchDirectory(), ignored);
+                                    }) == 0;
   (void)removedAtExit;
   return dir;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.writeWholeFile("BASE.DIR", parts[2]);
   for (const kl::FormDirectoryEntry& e : kl::readFormDirectory(fs)) {
     bool plain = !e.fileName.empty() && e.fileName.size() <= 8 &&
-                 std::all_of(e.fileName.begin(), e.fileName.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+                 std::all_of(e.fileName.begin(), e.fileName.end(),
+                             [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     if (plain) fs.writeWholeFile(e.fileName + ".DEF", parts[3]);
   }
   kl::HeadlessTerminal terminal;

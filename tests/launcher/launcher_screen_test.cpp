@@ -36,8 +36,10 @@ TEST_F(LauncherTest, TheCommandFileIsWrittenOverNotTruncated) {
 
 TEST_F(LauncherTest, AMissingOrEmptyMainProgramIsTheWrongDirectory) {
   for (bool empty : {false, true}) {
-    if (empty) sys.dir.write("KL.OVL", "");
-    else std::remove(sys.dir.file("KL.OVL").c_str());
+    if (empty)
+      sys.dir.write("KL.OVL", "");
+    else
+      std::remove(sys.dir.file("KL.OVL").c_str());
     sys.terminal.type("{wait 10}x");
     sys.console().writeAt(1, 1, std::string(2000, ' '), 7);
     // Capture the screen at the moment the launcher waits for the key.
@@ -92,11 +94,12 @@ TEST_P(MemoryChecks, ThresholdsAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Memory, MemoryChecks,
-    ::testing::Values(
-        MemoryCase{414'999, true, 256, "Base Memory Available - 459K", "Insufficient Base Memory - Press any key to exit.....", "", true, false},
-        MemoryCase{415'000, true, 256, "", "", "", false, true},        // exactly 460K warns, then goes on
-        MemoryCase{425'000, true, 64, "", "", "", false, false},        // 470K and exactly 1024K pass
-        MemoryCase{425'000, true, 63, "Base Memory Available - 470K", "OK.....", "Insufficient EMS !", true, false}));
+    ::testing::Values(MemoryCase{414'999, true, 256, "Base Memory Available - 459K",
+                                 "Insufficient Base Memory - Press any key to exit.....", "", true, false},
+                      MemoryCase{415'000, true, 256, "", "", "", false, true},  // exactly 460K warns, then goes on
+                      MemoryCase{425'000, true, 64, "", "", "", false, false},  // 470K and exactly 1024K pass
+                      MemoryCase{425'000, true, 63, "Base Memory Available - 470K", "OK.....", "Insufficient EMS !",
+                                 true, false}));
 
 TEST_F(LauncherTest, WithoutExpandedMemoryItWaitsTwoSecondsMore) {
   int64_t start = sys.terminal.localMilliseconds();

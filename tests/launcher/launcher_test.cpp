@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"P=abc/D=wxyz", "ABC", "WXYZ"},   // the slash ends the password
                       OptionCase{"", "", ""},
                       OptionCase{"D=12345678901 P=averyveryverylongpassword", "AVERYVERYVERYLONGPAS", "12345678"},
-                      OptionCase{"XP=inside", "INSIDE", ""},        // matched inside a longer word
-                      OptionCase{"P= abc", "", ""},                 // a blank right after "=" ends the value
+                      OptionCase{"XP=inside", "INSIDE", ""},  // matched inside a longer word
+                      OptionCase{"P= abc", "", ""},           // a blank right after "=" ends the value
                       OptionCase{"/p=secret", "SECRET", ""}));
 
 TEST(CommandFile, IsThirtyBytesWithTheFlagFirst) {

@@ -106,7 +106,7 @@ TEST_F(ShippedMessageFile, StartupTextsHoldWhatTheirReadersNeed) {
   EXPECT_EQ(texts[0].front(), ':');
   EXPECT_EQ(texts[0].back(), ':');
   EXPECT_EQ(texts[1], "KL.MSG");
-  EXPECT_FALSE(texts[10].empty());  // the password prompt
+  EXPECT_FALSE(texts[10].empty());   // the password prompt
   EXPECT_LE(texts[10].size(), 42u);  // row 12 from column 23 inside the box's frame
   EXPECT_EQ(texts[11], "C");
   EXPECT_FALSE(texts[13].empty());  // the farewell
@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedText{kEntryScreenBlock, 95, "The derivation of one or more fields cannot be resolved."},
                       FixedText{kEntryScreenBlock, 96, "Please correct this problem by adjusting the formulae."},
                       FixedText{kEntryScreenBlock, 97, "Press any key to exit."},
-                      FixedText{kEntryScreenBlock, 110, "?"},
-                      FixedText{kBackupBlock, 20, "BASE.DIR"}, FixedText{kBackupBlock, 23, ".DEF"},
-                      FixedText{kBackupBlock, 24, ".DAT"}, FixedText{kRestoreBlock, 34, "BASE.DIR"},
+                      FixedText{kEntryScreenBlock, 110, "?"}, FixedText{kBackupBlock, 20, "BASE.DIR"},
+                      FixedText{kBackupBlock, 23, ".DEF"}, FixedText{kBackupBlock, 24, ".DAT"},
+                      FixedText{kRestoreBlock, 34, "BASE.DIR"},
                       FixedText{kImportMenuBlock, 4, "4   ASCII Line Import     "},
                       FixedText{kDbaseReportBlock, 3, "CNFDLM"}));
 
@@ -158,18 +158,18 @@ TEST_P(ShippedItemList, ItemsShareOneWidth) {
     EXPECT_EQ(texts[static_cast<size_t>(k - 1)].size(), GetParam().width) << "line " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ShippedItemList,
-    ::testing::Values(
-        // The function menu: as wide as the text that replaces entry 13 without a dictionary.
-        ItemList{kEntryFunctionMenuBlock, 2, 14, std::string("Ctrl + S - Spellcheck(Disabled)").size()},
-        // Paper sizes: as wide as the dialog's own item 11, whose last 21 characters are stored.
-        ItemList{kPrinterDialogBlock, 1, 10, std::string("11  Other                ").size()},
-        ItemList{kImportMenuBlock, 1, 4, std::string("4   ASCII Line Import     ").size()},
-        ItemList{kFileListingBlock, 1, 2, 14}, ItemList{kFileListingBlock, 4, 5, 11},
-        ItemList{kOptionsDialogBlock, 1, 3, 20}, ItemList{kOptionsDialogBlock, 4, 10, 12},
-        ItemList{kCommonItemsBlock, 1, 3, 20}, ItemList{kCommonItemsBlock, 4, 9, 14},
-        ItemList{kEntryScreenBlock, 63, 66, 34}, ItemList{kFileListingBlock, 13, 14, 77}));
+INSTANTIATE_TEST_SUITE_P(Lists, ShippedItemList,
+                         ::testing::Values(
+                             // The function menu: as wide as the text that replaces entry 13 without a dictionary.
+                             ItemList{kEntryFunctionMenuBlock, 2, 14,
+                                      std::string("Ctrl + S - Spellcheck(Disabled)").size()},
+                             // Paper sizes: as wide as the dialog's own item 11, whose last 21 characters are stored.
+                             ItemList{kPrinterDialogBlock, 1, 10, std::string("11  Other                ").size()},
+                             ItemList{kImportMenuBlock, 1, 4, std::string("4   ASCII Line Import     ").size()},
+                             ItemList{kFileListingBlock, 1, 2, 14}, ItemList{kFileListingBlock, 4, 5, 11},
+                             ItemList{kOptionsDialogBlock, 1, 3, 20}, ItemList{kOptionsDialogBlock, 4, 10, 12},
+                             ItemList{kCommonItemsBlock, 1, 3, 20}, ItemList{kCommonItemsBlock, 4, 9, 14},
+                             ItemList{kEntryScreenBlock, 63, 66, 34}, ItemList{kFileListingBlock, 13, 14, 77}));
 
 bool isPhoneticKey(const std::string& key) {
   if (key.empty() || key.size() > 5) return false;

@@ -19,7 +19,7 @@ class FaultFileSystemTest : public ::testing::Test {
 TEST_F(FaultFileSystemTest, TheNthChangeFailsWithTheGivenError) {
   fs.failChange(3);
   auto f = fs.open("A.DAT", OpenMode::Create);  // change 1
-  f->writeAt(0, "one");                          // change 2
+  f->writeAt(0, "one");                         // change 2
   try {
     f->writeAt(3, "two");
     FAIL() << "the third change should fail";

@@ -11,8 +11,8 @@ namespace {
 struct ReadLineCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> lines;        // successive readLine results
-  std::vector<uint64_t> positions;       // the position after each
+  std::vector<std::string> lines;   // successive readLine results
+  std::vector<uint64_t> positions;  // the position after each
 };
 
 void PrintTo(const ReadLineCase& c, std::ostream* os) { *os << c.name; }

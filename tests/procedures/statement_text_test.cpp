@@ -25,7 +25,8 @@ TEST_P(CutTest, GivesTheStatements) {
 }
 
 const Cut kCuts[] = {
-    {"if_then_else", "IF TOTAL > 100 THEN RATE = 2 ELSE RATE = 1",
+    {"if_then_else",
+     "IF TOTAL > 100 THEN RATE = 2 ELSE RATE = 1",
      {"IF TOTAL > 100 THEN", "RATE = 2", "ELSE", "RATE = 1", "END IF"}},
     {"block_if_stays", "IF A = 1 THEN", {"IF A = 1 THEN"}},
     {"one_line_if_gains_end_if", "IF A = 1 THEN B = 2", {"IF A = 1 THEN", "B = 2", "END IF"}},

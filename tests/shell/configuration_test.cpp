@@ -32,19 +32,16 @@ TEST_P(RangeRules, OutOfRangeValuesReadAsTheRuleSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RangeRules,
-    ::testing::Values(RangeCase{"border", config::borderStyle, 0, 1}, RangeCase{"border", config::borderStyle, 2, 2},
-                      RangeCase{"border", config::borderStyle, 3, 3}, RangeCase{"border", config::borderStyle, 4, 1},
-                      RangeCase{"border", config::borderStyle, 7, 1}, RangeCase{"border", config::borderStyle, -1, 1},
-                      RangeCase{"autodial", config::autoDialPort, 0, 1},
-                      RangeCase{"autodial", config::autoDialPort, 2, 2},
-                      RangeCase{"autodial", config::autoDialPort, 3, 1},
-                      RangeCase{"numbers", config::numberFormat, 2, 2},
-                      RangeCase{"numbers", config::numberFormat, 0, 1},
-                      RangeCase{"separator", config::dateSeparator, 2, 2},
-                      RangeCase{"separator", config::dateSeparator, 5, 1},
-                      RangeCase{"port", config::printerPort, 1, 1}, RangeCase{"port", config::printerPort, 0, 2},
-                      RangeCase{"port", config::printerPort, 2, 2},
-                      RangeCase{"scheme", config::colourScheme, 15, 15}));
+    ::testing::Values(
+        RangeCase{"border", config::borderStyle, 0, 1}, RangeCase{"border", config::borderStyle, 2, 2},
+        RangeCase{"border", config::borderStyle, 3, 3}, RangeCase{"border", config::borderStyle, 4, 1},
+        RangeCase{"border", config::borderStyle, 7, 1}, RangeCase{"border", config::borderStyle, -1, 1},
+        RangeCase{"autodial", config::autoDialPort, 0, 1}, RangeCase{"autodial", config::autoDialPort, 2, 2},
+        RangeCase{"autodial", config::autoDialPort, 3, 1}, RangeCase{"numbers", config::numberFormat, 2, 2},
+        RangeCase{"numbers", config::numberFormat, 0, 1}, RangeCase{"separator", config::dateSeparator, 2, 2},
+        RangeCase{"separator", config::dateSeparator, 5, 1}, RangeCase{"port", config::printerPort, 1, 1},
+        RangeCase{"port", config::printerPort, 0, 2}, RangeCase{"port", config::printerPort, 2, 2},
+        RangeCase{"scheme", config::colourScheme, 15, 15}));
 
 TEST(Configuration, FieldsGoToTheirOwnFile) {
   testing::HeadlessSystem h;

@@ -10,8 +10,8 @@ namespace kl::testing {
 std::string messageFileFixture() {
   std::string file(8971, ' ');
   file += "MONO\r\nCOLOR\r\nX\r\n";  // exactly 16 bytes
-  const char* lines[14] = {":KELVANE:",  "KL.MSG", "'",  " +-*/^=<>(),;", " +-*/^=<>(),;:", "", "", "", "", "",
-                           kPromptText, "C",      "",   kFarewellText};
+  const char* lines[14] = {":KELVANE:", "KL.MSG", "'", " +-*/^=<>(),;", " +-*/^=<>(),;:", "", "", "", "", "",
+                           kPromptText, "C",      "",  kFarewellText};
   for (const char* line : lines) file += std::string(line) + "\r\n";
   file.resize(kCommonItemsBlock + 100, ' ');  // a message file reaches its last block
   return file;

@@ -85,8 +85,10 @@ TEST_P(MissingSystemFiles, NameTheLastMissingFile) {
   Checked c;
   bool absent = true;
   for (const char* name : GetParam().emptied) {
-    if (absent) c.machineFiles.remove(name);
-    else c.dir.write(name, "");
+    if (absent)
+      c.machineFiles.remove(name);
+    else
+      c.dir.write(name, "");
     absent = !absent;
   }
   EXPECT_THROW(checkSystemFiles(c.state), ScriptExhausted);

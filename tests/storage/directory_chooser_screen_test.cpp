@@ -44,7 +44,7 @@ TEST_F(DirectoryChooser, StartsOnTheEntryChosenLastFromTheSameFile) {
   EXPECT_EQ(choose("PROC.DIR", "{Enter}"), 1);
   EXPECT_EQ(choose("BASE.DIR", "{Esc}"), std::nullopt);
   EXPECT_EQ(choose("BASE.DIR", "{Up}{Enter}"), 2);  // Esc kept the place
-  sys.state.directoryPositions["PROC.DIR"] = 2;      // as an insert leaves it
+  sys.state.directoryPositions["PROC.DIR"] = 2;     // as an insert leaves it
   EXPECT_EQ(choose("PROC.DIR", "{Enter}"), 2);
 }
 

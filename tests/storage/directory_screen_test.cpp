@@ -85,7 +85,7 @@ TEST_F(RebuildScreenTest, ListsEveryValidFileSortedByTitle) {
 
   EXPECT_NE(sys.row(10).find("Rebuilding Directories"), std::string::npos) << sys.dump();
   EXPECT_NE(sys.row(12).find("Towns"), std::string::npos);  // the last title shown
-  EXPECT_EQ(sys.state.directoryPositions["BASE.DIR"], 3);    // "orders" was found last
+  EXPECT_EQ(sys.state.directoryPositions["BASE.DIR"], 3);   // "orders" was found last
   EXPECT_FALSE(sys.dir.exists(std::string(kFormDirectorySafetyCopy)));
 }
 

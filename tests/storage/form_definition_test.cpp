@@ -37,8 +37,8 @@ TEST_F(FormDefinitionTest, ReadsEveryItemOfTheLayout) {
   DefinitionSpec spec;
   spec.screen = {{1, "Customer card"}, {22, "last row of page 1"}, {23, "page 2"}, {88, "end"}};
   spec.statusLine = "F2=Save  Esc=Leave";
-  spec.fields = {{.name = "Name", .length = 20}, {.name = "joined", .type = "date", .length = 8},
-                 {.name = "Notes", .length = 30}};
+  spec.fields = {
+      {.name = "Name", .length = 20}, {.name = "joined", .type = "date", .length = 8}, {.name = "Notes", .length = 30}};
   spec.title = "Customers";
   spec.options = "YNYN";
   spec.sequence = 42;
@@ -114,10 +114,25 @@ TEST_F(FormDefinitionTest, EmptyLinesTakeNoPositionInTheirList) {
 TEST_F(FormDefinitionTest, FieldAttributesBecomeDescriptorMembers) {
   DefinitionSpec spec;
   for (int i = 1; i <= 12; ++i) spec.fields.push_back({.name = "F" + std::to_string(i)});
-  spec.fields[0] = {.name = "Amount ", .type = "fixed point", .row = 5, .column = 30, .width = 12, .length = 8,
-                    .indexed = "Yes", .entry = "No", .mandatory = "Yes", .style = "Alternate", .decimals = "2"};
-  spec.fields[1] = {.name = "Memo", .type = "TEXT BLOCK", .width = 20, .length = 60, .mandatory = "If",
-                    .unique = "Yes", .style = "Hidden", .extraLines = 2};
+  spec.fields[0] = {.name = "Amount ",
+                    .type = "fixed point",
+                    .row = 5,
+                    .column = 30,
+                    .width = 12,
+                    .length = 8,
+                    .indexed = "Yes",
+                    .entry = "No",
+                    .mandatory = "Yes",
+                    .style = "Alternate",
+                    .decimals = "2"};
+  spec.fields[1] = {.name = "Memo",
+                    .type = "TEXT BLOCK",
+                    .width = 20,
+                    .length = 60,
+                    .mandatory = "If",
+                    .unique = "Yes",
+                    .style = "Hidden",
+                    .extraLines = 2};
   spec.fields[2] = {.name = "Code", .type = "FORMATTED TEXT", .length = 6, .unique = "Yes", .mask = "##-##"};
   spec.fields[3] = {.name = "Count", .type = "INTEGER", .length = 8, .mandatory = "Nah", .extraLines = 9};
   spec.fields[11] = {.name = "Last", .indexed = "Yes"};
@@ -217,8 +232,10 @@ TEST_F(FormDefinitionTest, ChoiceFieldsCarryTheirListAndAMissingListFailsTheLoad
   EXPECT_EQ(form.fields[1].choiceItems, (std::vector<std::string>{"Red", "Green", "Blue"}));
 
   for (bool empty : {true, false}) {
-    if (empty) dir.write("COLOURS.CHO", "");
-    else files.remove("COLOURS.CHO");
+    if (empty)
+      dir.write("COLOURS.CHO", "");
+    else
+      files.remove("COLOURS.CHO");
     FormLoadResult failed = FormDefinition::read(files, "", "SHIRT", settings);
     EXPECT_FALSE(failed.form);
     EXPECT_EQ(failed.failure, FormLoadResult::Failure::MissingChoiceList);

@@ -17,10 +17,12 @@ using testing::DefinitionSpec;
 class RecordingIndexes : public IndexMaintenance {
  public:
   void insertKey(std::string_view file, int length, std::string_view key, char keyClass) override {
-    log.push_back("insert " + describe(file, length, key.substr(0, size_t(length)), getLong(key, size_t(length)), keyClass));
+    log.push_back("insert " +
+                  describe(file, length, key.substr(0, size_t(length)), getLong(key, size_t(length)), keyClass));
   }
   void insertAppendedKey(std::string_view file, int length, std::string_view key, char keyClass) override {
-    log.push_back("append " + describe(file, length, key.substr(0, size_t(length)), getLong(key, size_t(length)), keyClass));
+    log.push_back("append " +
+                  describe(file, length, key.substr(0, size_t(length)), getLong(key, size_t(length)), keyClass));
   }
   void deleteKey(std::string_view file, int length, std::string_view value, int32_t n, char keyClass) override {
     log.push_back("delete " + describe(file, length, value, n, keyClass));
@@ -90,9 +92,9 @@ TEST_F(FormRecordsTest, AppendWritesTheRecordAndItsKeysAndMovesTheCounter) {
 
   EXPECT_EQ(dir.read("CUSTOMER.DAT"), recordBytesOf('L', "Smith", doubleBytes(0), "Leeds") +
                                           recordBytesOf('L', "Jones", std::string(8, ' '), "York"));
-  EXPECT_EQ(indexes.take(), (std::vector<std::string>{
-                                "append CUSTOMER.1 20 'Smith' #1 T", "append CUSTOMER.2 8 0.000000 #1 N",
-                                "append CUSTOMER.1 20 'Jones' #2 T", "append CUSTOMER.2 8 blank #2 N"}));
+  EXPECT_EQ(indexes.take(),
+            (std::vector<std::string>{"append CUSTOMER.1 20 'Smith' #1 T", "append CUSTOMER.2 8 0.000000 #1 N",
+                                      "append CUSTOMER.1 20 'Jones' #2 T", "append CUSTOMER.2 8 blank #2 N"}));
   std::string def = dir.read("CUSTOMER.DEF");
   EXPECT_EQ(getDouble(def, def.size() - 8), 3);
   std::string image = dir.read("CUSTOMER.PPR");
@@ -151,8 +153,8 @@ TEST_F(FormRecordsTest, RewritesTouchOnlyTheKeysThatChanged) {
 
   read.values[1] = numberValue(0);
   EXPECT_TRUE(records.rewriteRecord(2, read));
-  EXPECT_EQ(indexes.take(), (std::vector<std::string>{"delete CUSTOMER.2 8 5.000000 #2 N",
-                                                      "insert CUSTOMER.2 8 0.000000 #2 N"}));
+  EXPECT_EQ(indexes.take(),
+            (std::vector<std::string>{"delete CUSTOMER.2 8 5.000000 #2 N", "insert CUSTOMER.2 8 0.000000 #2 N"}));
   EXPECT_TRUE(records.rewriteRecord(2, read));
   EXPECT_TRUE(indexes.take().empty());
 
@@ -171,8 +173,8 @@ TEST_F(FormRecordsTest, DeletingAndRewritingADeletedRecord) {
 
   EXPECT_TRUE(records.deleteRecord(1));
   EXPECT_EQ(dir.read("CUSTOMER.DAT")[0], 'D');
-  EXPECT_EQ(indexes.take(), (std::vector<std::string>{"delete CUSTOMER.1 20 'Smith' #1 T",
-                                                      "delete CUSTOMER.2 8 blank #1 N"}));
+  EXPECT_EQ(indexes.take(),
+            (std::vector<std::string>{"delete CUSTOMER.1 20 'Smith' #1 T", "delete CUSTOMER.2 8 blank #1 N"}));
   EXPECT_FALSE(records.deleteRecord(1));  // already deleted: the index is not asked again
   EXPECT_TRUE(indexes.take().empty());
 
@@ -182,8 +184,8 @@ TEST_F(FormRecordsTest, DeletingAndRewritingADeletedRecord) {
   EXPECT_TRUE(records.rewriteRecord(1, again));
   EXPECT_EQ(again.status, 'L');
   EXPECT_EQ(dir.read("CUSTOMER.DAT")[0], 'L');
-  EXPECT_EQ(indexes.take(), (std::vector<std::string>{"insert CUSTOMER.1 20 'Smith' #1 T",
-                                                      "insert CUSTOMER.2 8 blank #1 N"}));
+  EXPECT_EQ(indexes.take(),
+            (std::vector<std::string>{"insert CUSTOMER.1 20 'Smith' #1 T", "insert CUSTOMER.2 8 blank #1 N"}));
 }
 
 TEST_F(FormRecordsTest, AnAppendReplacesAPartialLastRecord) {

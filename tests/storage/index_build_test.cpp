@@ -15,7 +15,8 @@ using testing::IndexFixture;
 // Records of length 3 + 4: status, lock word, a 4-character field.
 std::string dataFile(std::string_view statuses, const std::vector<std::string>& values) {
   std::string data;
-  for (size_t i = 0; i < statuses.size(); ++i) data += statuses[i] + std::string("\0\0", 2) + padText(values[i % values.size()], 4);
+  for (size_t i = 0; i < statuses.size(); ++i)
+    data += statuses[i] + std::string("\0\0", 2) + padText(values[i % values.size()], 4);
   return data;
 }
 

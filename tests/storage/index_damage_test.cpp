@@ -20,7 +20,8 @@ size_t pointerAt(int n, int i) { return nodeAt(n) + 1 + static_cast<size_t>(i) *
 std::string soundIndex() {
   testing::IndexFixture ix(kKey, 'T');
   int32_t r = 0;
-  for (int i = 0; i < 60; ++i) ix.append(std::string{static_cast<char>('a' + i % 20), static_cast<char>('a' + i / 20)}, ++r);
+  for (int i = 0; i < 60; ++i)
+    ix.append(std::string{static_cast<char>('a' + i % 20), static_cast<char>('a' + i / 20)}, ++r);
   for (int i = 0; i < 50; ++i) ix.append(i % 2 ? "ka" : "ab", ++r);
   return ix.bytes();
 }
@@ -81,19 +82,24 @@ const size_t groupData = pointerAt(1, 1) + 5 + kKey;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedIndex,
-    ::testing::Values(Damage{"countByteOfTheRoot", {{nodeAt(0), "\xff"}}}, Damage{"countByteOfALeaf", {{nodeAt(1), "\x7f"}}},
+    ::testing::Values(Damage{"countByteOfTheRoot", {{nodeAt(0), "\xff"}}},
+                      Damage{"countByteOfALeaf", {{nodeAt(1), "\x7f"}}},
                       Damage{"childPastTheEnd", {{pointerAt(0, 0), longBytes(1000)}}},
                       Damage{"negativeChild", {{pointerAt(0, 1), longBytes(-7)}}},
                       Damage{"childIsItself", {{pointerAt(2, 3), longBytes(2)}}},
                       Damage{"circleOfTwo", {{pointerAt(1, 0), longBytes(4)}, {pointerAt(4, 0), longBytes(1)}}},
                       Damage{"everyChildTheSame",
-                             {{pointerAt(0, 0), longBytes(1)}, {pointerAt(0, 1), longBytes(1)}, {pointerAt(0, 2), longBytes(1)},
-                              {pointerAt(0, 3), longBytes(1)}, {pointerAt(0, 4), longBytes(1)}}},
-                      Damage{"groupInAKeyNode", {{groupData, longBytes(2)}}}, Damage{"groupInNodeZero", {{groupData, longBytes(0)}}},
+                             {{pointerAt(0, 0), longBytes(1)},
+                              {pointerAt(0, 1), longBytes(1)},
+                              {pointerAt(0, 2), longBytes(1)},
+                              {pointerAt(0, 3), longBytes(1)},
+                              {pointerAt(0, 4), longBytes(1)}}},
+                      Damage{"groupInAKeyNode", {{groupData, longBytes(2)}}},
+                      Damage{"groupInNodeZero", {{groupData, longBytes(0)}}},
                       Damage{"duplicateCountHuge", {{nodeAt(6), integerBytes(30000)}}},
                       Damage{"duplicateChildIntoTheKeyTree", {{nodeAt(6) + 6, longBytes(3)}}},
-                      Damage{"lastNodeHuge", {{0, longBytes(0x7fffffff)}}}, Damage{"lastNodeNegative", {{0, longBytes(-1)}}},
-                      Damage{"lastNodeZero", {{0, longBytes(0)}}}),
+                      Damage{"lastNodeHuge", {{0, longBytes(0x7fffffff)}}},
+                      Damage{"lastNodeNegative", {{0, longBytes(-1)}}}, Damage{"lastNodeZero", {{0, longBytes(0)}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedIndex, RandomlyDamagedFilesNeverHangOrCrash) {
@@ -106,7 +112,8 @@ TEST(DamagedIndex, RandomlyDamagedFilesNeverHangOrCrash) {
     for (int c = 0; c < changes; ++c) {
       size_t at = random() % bytes.size();
       // Node numbers that exist are the damage that reaches furthest.
-      std::string put = random() % 2 ? longBytes(static_cast<int32_t>(random() % 12)) : std::string(1, static_cast<char>(random()));
+      std::string put =
+          random() % 2 ? longBytes(static_cast<int32_t>(random() % 12)) : std::string(1, static_cast<char>(random()));
       bytes.replace(at, std::min(put.size(), bytes.size() - at), put.substr(0, bytes.size() - at));
     }
     if (random() % 5 == 0) bytes.resize(random() % bytes.size());

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"largest", "S", 19, "0 B:2 0 C:3 0 D:4 0 E:5 0 F:6 0 G:7 0 H:8 0 I:9 0",
                                 "0 K:11 0 L:12 0 M:13 0 N:14 0 O:15 0 P:16 0 Q:17 0 R:18 0 S:19 0", 2},
                       // Not distinct: after the split it joins K as a group in node 3.
-                      SplitCase{"equalToAKeyRightOfTheMiddle", "k", 30, "0 B:2 0 C:3 0 D:4 0 E:5 0 F:6 0 G:7 0 H:8 0 I:9 0",
+                      SplitCase{"equalToAKeyRightOfTheMiddle", "k", 30,
+                                "0 B:2 0 C:3 0 D:4 0 E:5 0 F:6 0 G:7 0 H:8 0 I:9 0",
                                 "0 K:*3 0 L:12 0 M:13 0 N:14 0 O:15 0 P:16 0 Q:17 0 R:18 0", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 

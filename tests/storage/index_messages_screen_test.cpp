@@ -13,7 +13,8 @@ using testing::IndexFixture;
 std::string presentedText(const HeadlessTerminal& terminal, int row, int from, int to) {
   const ScreenImage& image = terminal.presented();
   std::string s;
-  for (int c = from; c <= to; ++c) s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
+  for (int c = from; c <= to; ++c)
+    s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
   return s;
 }
 
@@ -47,7 +48,8 @@ TEST_P(MissingKey, DeleteShowsTheBoxAndLeavesTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingKey,
-                         ::testing::Values(MissingCase{"keyNotThere", "ANNE", 1}, MissingCase{"otherRecordOfTheKey", "JOHN", 2},
+                         ::testing::Values(MissingCase{"keyNotThere", "ANNE", 1},
+                                           MissingCase{"otherRecordOfTheKey", "JOHN", 2},
                                            MissingCase{"recordNotInTheGroup", "MARY", 3},
                                            MissingCase{"recordAlreadyDeleted", "MARY", 5}),
                          [](const auto& info) { return std::string(info.param.name); });

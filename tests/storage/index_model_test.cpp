@@ -123,7 +123,7 @@ TEST_P(IndexModelTest, RandomChangesKeepEveryWalkAndSearchRight) {
     return key;
   };
 
-  std::map<int32_t, std::string> live;               // record -> key
+  std::map<int32_t, std::string> live;                // record -> key
   std::vector<std::pair<int32_t, std::string>> dead;  // deleted (record, key)
   int32_t maxRecord = 0;
 
@@ -190,7 +190,8 @@ TEST_P(IndexModelTest, RandomChangesKeepEveryWalkAndSearchRight) {
         std::string prefix(1, key[0]);
         Records starting;
         for (const auto& [other, records] : contents)
-          if (upperCase(other.substr(0, 1)) == upperCase(prefix)) starting.insert(starting.end(), records.begin(), records.end());
+          if (upperCase(other.substr(0, 1)) == upperCase(prefix))
+            starting.insert(starting.end(), records.begin(), records.end());
         ASSERT_EQ(ix.searchAll(prefix, 'T'), starting);
       }
     }

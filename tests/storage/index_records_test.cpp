@@ -21,8 +21,8 @@ class IndexedRecords : public ::testing::Test {
   IndexedRecords() {
     testing::DefinitionSpec definition;
     definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
-                   {.name = "Amount", .type = "FIXED POINT", .length = 8, .indexed = "Yes", .decimals = "2"},
-                   {.name = "Town", .length = 30}};
+                         {.name = "Amount", .type = "FIXED POINT", .length = 8, .indexed = "Yes", .decimals = "2"},
+                         {.name = "Town", .length = 30}};
     system.dir.write("CUSTOMER.DEF", definition.bytes());
     form = *FormDefinition::read(system.files, "", "CUSTOMER", FormLoadSettings{}).form;
   }

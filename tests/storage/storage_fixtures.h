@@ -18,7 +18,7 @@ class Bytes {
   Bytes& longInteger(int32_t value);
   Bytes& number(double value);
   Bytes& text(std::string_view text, size_t width);  // space padded or cut
-  Bytes& line(std::string_view text);                 // text + CR LF
+  Bytes& line(std::string_view text);                // text + CR LF
   Bytes& raw(std::string_view bytes);
   const std::string& str() const { return bytes_; }
   operator std::string() const { return bytes_; }

@@ -107,13 +107,13 @@ TEST_P(ChoiceListPaging, ThirtyItemsSeventeenAPage) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChoiceListPaging,
                          ::testing::Values(PageCase{1, "", 1}, PageCase{20, "", 20}, PageCase{99, "", 30},
-                                           PageCase{1, "{Up}", 1}, PageCase{1, "{Down}", 2},
-                                           PageCase{17, "{Down}", 18}, PageCase{18, "{Up}", 17},
-                                           PageCase{30, "{Down}", 30}, PageCase{1, "{PgDn}", 17},
-                                           PageCase{1, "{PgDn}{PgDn}", 18}, PageCase{1, "{PgDn}{PgDn}{PgDn}", 30},
-                                           PageCase{30, "{PgDn}", 30}, PageCase{30, "{PgUp}", 18},
-                                           PageCase{30, "{PgUp}{PgUp}", 17}, PageCase{5, "{PgUp}{PgUp}", 1},
-                                           PageCase{25, "{Home}", 1}, PageCase{2, "{End}", 30}));
+                                           PageCase{1, "{Up}", 1}, PageCase{1, "{Down}", 2}, PageCase{17, "{Down}", 18},
+                                           PageCase{18, "{Up}", 17}, PageCase{30, "{Down}", 30},
+                                           PageCase{1, "{PgDn}", 17}, PageCase{1, "{PgDn}{PgDn}", 18},
+                                           PageCase{1, "{PgDn}{PgDn}{PgDn}", 30}, PageCase{30, "{PgDn}", 30},
+                                           PageCase{30, "{PgUp}", 18}, PageCase{30, "{PgUp}{PgUp}", 17},
+                                           PageCase{5, "{PgUp}{PgUp}", 1}, PageCase{25, "{Home}", 1},
+                                           PageCase{2, "{End}", 30}));
 
 TEST_F(ChoiceListTest, CheckModeStartsOnTheFirstItem) {
   sys.state.choice = 3;
@@ -144,8 +144,8 @@ TEST_F(ChoiceListTest, TypingANumberInAMenuReturnsItAfterTwoHundredMilliseconds)
 }
 
 TEST_F(ChoiceListTest, LettersSearchTheTextAfterTheNumber) {
-  for (auto [keys, expected] : {std::pair{"D", 1}, {"DATA B", 2}, {"data b", 2}, {"r", 3}, {"X", 1},
-                                {"DXR", 3}, {"{Down}{Down}Q", 1}}) {
+  for (auto [keys, expected] :
+       {std::pair{"D", 1}, {"DATA B", 2}, {"data b", 2}, {"r", 3}, {"X", 1}, {"DXR", 3}, {"{Down}{Down}Q", 1}}) {
     sys.state.choice = 1;
     run("CHOICE", kMenu, std::string(keys) + "{Enter}");
     EXPECT_EQ(sys.state.choice, expected) << keys;
@@ -213,10 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"COLNAME", "{Esc}", 4, "-", 0}, EndCase{"MESSAGE", "{Down}", 1, "-", 0},
                       EndCase{"MESSAGE", "{Esc}", 1, "-", 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    AltCountsAsEsc, ChoiceListEnding,
-    ::testing::Values(EndCase{"CHOICE", "{Alt+X}", 4, "-", 0}, EndCase{"NUMRUN2", "{Alt+F1}", 4, key::Esc, 0},
-                      EndCase{"BROWSE", "{Alt+Q}", 4, "-", 1}, EndCase{"FUNCTIONS", "{Alt+X}{Enter}", 1, "-", 0}));
+INSTANTIATE_TEST_SUITE_P(AltCountsAsEsc, ChoiceListEnding,
+                         ::testing::Values(EndCase{"CHOICE", "{Alt+X}", 4, "-", 0},
+                                           EndCase{"NUMRUN2", "{Alt+F1}", 4, key::Esc, 0},
+                                           EndCase{"BROWSE", "{Alt+Q}", 4, "-", 1},
+                                           EndCase{"FUNCTIONS", "{Alt+X}{Enter}", 1, "-", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     ModeKeys, ChoiceListEnding,
@@ -278,19 +279,20 @@ TEST_P(EditableList, ItemsAreEditedInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditableList,
-    ::testing::Values(
-        EditCase{"COLLECT", "XY{F2}", {"XYpha   ", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Ins}XY{F2}", {"XYalpha ", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Right}{Del}{F2}", {"apha    ", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Right}{Right}{Backspace}{F2}", {"apha    ", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Backspace}{Left}{F2}", {"alpha   ", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Down}{F6}{F2}", {"alpha   ", "        ", "gamma   "}, 2},
-        EditCase{"COLLECT", "{Enter}Z{Enter}{Enter}", {"alpha   ", "Zeta    ", "gamma   "}, 3},
-        EditCase{"COLLECT", "12345678Q{F2}", {"Q2345678", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}!{F2}",
-                 {"alpha  !", "beta    ", "gamma   "}, 1},
-        EditCase{"COLLECT", "a+b{Esc}", {"a+bha   ", "beta    ", "gamma   "}, 4},
-        EditCase{"COLNAME", "a+b(c){F2}", {"abcha   ", "beta    ", "gamma   "}, 1}));
+    ::testing::Values(EditCase{"COLLECT", "XY{F2}", {"XYpha   ", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT", "{Ins}XY{F2}", {"XYalpha ", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT", "{Right}{Del}{F2}", {"apha    ", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT", "{Right}{Right}{Backspace}{F2}", {"apha    ", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT", "{Backspace}{Left}{F2}", {"alpha   ", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT", "{Down}{F6}{F2}", {"alpha   ", "        ", "gamma   "}, 2},
+                      EditCase{"COLLECT", "{Enter}Z{Enter}{Enter}", {"alpha   ", "Zeta    ", "gamma   "}, 3},
+                      EditCase{"COLLECT", "12345678Q{F2}", {"Q2345678", "beta    ", "gamma   "}, 1},
+                      EditCase{"COLLECT",
+                               "{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}!{F2}",
+                               {"alpha  !", "beta    ", "gamma   "},
+                               1},
+                      EditCase{"COLLECT", "a+b{Esc}", {"a+bha   ", "beta    ", "gamma   "}, 4},
+                      EditCase{"COLNAME", "a+b(c){F2}", {"abcha   ", "beta    ", "gamma   "}, 1}));
 
 TEST_F(ChoiceListTest, EditableListsShowTheirCursor) {
   std::vector<std::string> items = {"alpha   ", "beta    "};

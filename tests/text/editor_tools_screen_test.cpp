@@ -101,7 +101,9 @@ TEST_F(EditorTools, PickerOffersBothListsBesideTheCursor) {
 }
 
 TEST_F(EditorTools, PickedCharactersAreTypedAndTheScreenComesBack) {
-  EXPECT_EQ(edit("abc ", "{Ctrl+E}{Enter}{Down}{Enter}{wait 1}{Enter}"), "\x81" "abc");
+  EXPECT_EQ(edit("abc ", "{Ctrl+E}{Enter}{Down}{Enter}{wait 1}{Enter}"),
+            "\x81"
+            "abc");
   EXPECT_EQ(edit("abc ", "{End}{Ctrl+E}{Down}{Enter}{Enter}{wait 1}{Enter}"), "abc\xE0");
   EXPECT_EQ(edit("abc ", "{Ctrl+E}{Enter}{Esc}{Esc}{wait 1}{Enter}"), "abc ");
   for (int r = 3; r <= 25; ++r)

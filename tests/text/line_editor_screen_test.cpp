@@ -72,15 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Leaving, LineEditor,
-    ::testing::Values(LineCase{"Tab", "ab", "{Tab}", "ab", key::Tab}, LineCase{"Up", "ab", "{Up}", "ab", key::Up},
-                      LineCase{"Down", "ab", "{Down}", "ab", key::Down},
-                      LineCase{"PgDn", "ab", "{PgDn}", "ab", key::PgDn}, LineCase{"F2", "ab", "{F2}", "ab", key::F2},
-                      LineCase{"F12", "ab", "{F12}", "ab", key::F12},
-                      LineCase{"ShiftTab", "ab", "{Shift+Tab}", "ab", key::ShiftTab},
-                      LineCase{"CtrlAndAltKeysAreIgnored", "ab", "{Ctrl+X}{Alt+X}{Ctrl+Right}{Alt+F2}{Ctrl+D}", "ab",
-                               "\x04"},
-                      LineCase{"CtrlP", "ab", "{Ctrl+P}", "ab", "\x10"},
-                      LineCase{"F1", " ab", "{Right}{F1}", "ab ", "ALT"}));
+    ::testing::Values(
+        LineCase{"Tab", "ab", "{Tab}", "ab", key::Tab}, LineCase{"Up", "ab", "{Up}", "ab", key::Up},
+        LineCase{"Down", "ab", "{Down}", "ab", key::Down}, LineCase{"PgDn", "ab", "{PgDn}", "ab", key::PgDn},
+        LineCase{"F2", "ab", "{F2}", "ab", key::F2}, LineCase{"F12", "ab", "{F12}", "ab", key::F12},
+        LineCase{"ShiftTab", "ab", "{Shift+Tab}", "ab", key::ShiftTab},
+        LineCase{"CtrlAndAltKeysAreIgnored", "ab", "{Ctrl+X}{Alt+X}{Ctrl+Right}{Alt+F2}{Ctrl+D}", "ab", "\x04"},
+        LineCase{"CtrlP", "ab", "{Ctrl+P}", "ab", "\x10"}, LineCase{"F1", " ab", "{Right}{F1}", "ab ", "ALT"}));
 
 class LineEditorScreen : public ::testing::Test {
  protected:
@@ -91,8 +89,7 @@ class LineEditorScreen : public ::testing::Test {
   void editUntilTheScriptEnds(const std::string& text, const std::string& keys, std::string_view mode = "") {
     sys.terminal.type(keys);
     sys.terminal.setPatience(100);
-    EXPECT_THROW(editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, text, clear, mode),
-                 ScriptExhausted);
+    EXPECT_THROW(editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, text, clear, mode), ScriptExhausted);
   }
 };
 

@@ -18,7 +18,8 @@ void drawCodePage(Console& con, int attribute) {
     char label[8];
     std::snprintf(label, sizeof label, "%3d", row * 32);
     con.writeAt(4 + row, 2, label, attribute);
-    for (int k = 0; k < 32; ++k) con.writeAt(4 + row, 6 + 2 * k, std::string(1, static_cast<char>(row * 32 + k)), attribute);
+    for (int k = 0; k < 32; ++k)
+      con.writeAt(4 + row, 6 + 2 * k, std::string(1, static_cast<char>(row * 32 + k)), attribute);
   }
 }
 
@@ -92,7 +93,8 @@ void runTerminalCheck(SystemState& state) {
       continue;
     }
     if (k == key::Esc && !con.isShiftStateSet(kAltBit)) break;
-    showCheckedKey(state, k, con.isShiftStateSet(kLeftShiftBit), con.isShiftStateSet(kCtrlBit), con.isShiftStateSet(kAltBit));
+    showCheckedKey(state, k, con.isShiftStateSet(kLeftShiftBit), con.isShiftStateSet(kCtrlBit),
+                   con.isShiftStateSet(kAltBit));
   }
   con.writeAt(1, 1, std::string(2000, ' '), 7);
   con.locate(1, 1);

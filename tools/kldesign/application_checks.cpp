@@ -81,24 +81,24 @@ void checkNames(Application& app, Target& t) {
     }
     if (f.kind != FormKind::Data) continue;
     if (app.procedureWithBase(f.base)) {
-      fail(f.sourceName, f.headerLine, "a procedure is called " + f.base +
-                                           ", so this form would be its input form; write \"input form " + f.base +
-                                           "\" if it is meant to be");
+      fail(f.sourceName, f.headerLine,
+           "a procedure is called " + f.base + ", so this form would be its input form; write \"input form " + f.base +
+               "\" if it is meant to be");
     }
     if (!titles.emplace(key(f.title()), &f).second) {
-      fail(f.sourceName, f.titleLine, "the title " + q(f.title()) + " is also the title of " +
-                                          titles[key(f.title())]->sourceName);
+      fail(f.sourceName, f.titleLine,
+           "the title " + q(f.title()) + " is also the title of " + titles[key(f.title())]->sourceName);
     }
     for (const FormDirectoryEntry& e : t.forms) {
       if (sameTitle(e.title, f.title()) && key(e.fileName) != f.base) {
-        fail(f.sourceName, f.titleLine, "the title " + q(f.title()) + " is the title of the form " + key(e.fileName) +
-                                            " in the target directory");
+        fail(f.sourceName, f.titleLine,
+             "the title " + q(f.title()) + " is the title of the form " + key(e.fileName) + " in the target directory");
       }
     }
     for (const ProcedureDirectoryEntry& e : t.procedures) {
       if (key(e.fileName) == f.base && !app.procedureWithBase(f.base)) {
-        fail(f.sourceName, f.headerLine, "the target directory has a procedure " + f.base +
-                                             ", so this form would be its input form");
+        fail(f.sourceName, f.headerLine,
+             "the target directory has a procedure " + f.base + ", so this form would be its input form");
       }
     }
   }
@@ -108,36 +108,40 @@ void checkNames(Application& app, Target& t) {
       fail(p.sourceName, p.headerLine, "the base name " + p.base + " is also used by " + procBases[p.base]->sourceName);
     }
     if (!procTitles.emplace(key(p.title()), &p).second) {
-      fail(p.sourceName, p.titleLine, "the title " + q(p.title()) + " is also the title of " +
-                                          procTitles[key(p.title())]->sourceName);
+      fail(p.sourceName, p.titleLine,
+           "the title " + q(p.title()) + " is also the title of " + procTitles[key(p.title())]->sourceName);
     }
     for (const ProcedureDirectoryEntry& e : t.procedures) {
       if (sameTitle(e.title, p.title()) && key(e.fileName) != p.base) {
-        fail(p.sourceName, p.titleLine, "the title " + q(p.title()) + " is the title of the procedure " +
-                                            key(e.fileName) + " in the target directory");
+        fail(p.sourceName, p.titleLine,
+             "the title " + q(p.title()) + " is the title of the procedure " + key(e.fileName) +
+                 " in the target directory");
       }
     }
   }
   std::map<std::string, const ChoiceSource*> files, choiceTitles;
   static const std::set<std::string> kReserved = {"DEF", "DAT", "PRO", "PPR", "PAK", "LOC", "DIR", "TMP"};
   for (const ChoiceSource& c : app.choices) {
-    std::string extension = c.fileName.find('.') == std::string::npos ? "" : c.fileName.substr(c.fileName.find('.') + 1);
+    std::string extension =
+        c.fileName.find('.') == std::string::npos ? "" : c.fileName.substr(c.fileName.find('.') + 1);
     bool digits = !extension.empty() && extension.find_first_not_of("0123456789") == std::string::npos;
     if (kReserved.count(extension) || digits || c.fileName.rfind("KL.", 0) == 0 || c.fileName == "MENUS.DAT") {
       fail(c.sourceName, c.headerLine, "the file name " + c.fileName + " belongs to the system's own files");
     }
     if (!files.emplace(c.fileName, &c).second) {
-      fail(c.sourceName, c.headerLine, "the file " + c.fileName + " is also written by " + files[c.fileName]->sourceName);
+      fail(c.sourceName, c.headerLine,
+           "the file " + c.fileName + " is also written by " + files[c.fileName]->sourceName);
     }
     std::string title = key(c.list.title);
     if (!choiceTitles.emplace(title, &c).second) {
-      fail(c.sourceName, c.titleLine, "the title " + q(c.list.title) + " is also the title of " +
-                                          choiceTitles[title]->sourceName);
+      fail(c.sourceName, c.titleLine,
+           "the title " + q(c.list.title) + " is also the title of " + choiceTitles[title]->sourceName);
     }
     for (const ChoiceDirectoryEntry& e : t.choices) {
       if (sameTitle(e.title, c.list.title) && key(e.fileName) != c.fileName) {
-        fail(c.sourceName, c.titleLine, "the title " + q(c.list.title) + " is the title of the choice list " +
-                                            key(e.fileName) + " in the target directory");
+        fail(c.sourceName, c.titleLine,
+             "the title " + q(c.list.title) + " is the title of the choice list " + key(e.fileName) +
+                 " in the target directory");
       }
     }
   }
@@ -150,18 +154,22 @@ void checkChoiceFields(const Application& app, Target& t) {
       if (key(fields[i].typeName) != "CHOICE") continue;
       std::string file = key(fields[i].choiceFile);
       std::optional<ChoiceList> list;
-      if (const ChoiceSource* c = app.choiceListNamed(file)) list = c->list;
-      else list = readChoiceList(t.files, file);
+      if (const ChoiceSource* c = app.choiceListNamed(file))
+        list = c->list;
+      else
+        list = readChoiceList(t.files, file);
       int line = f.fieldLines[i];
       if (!list || list->items.empty()) {
-        fail(f.sourceName, line, "the choice list " + file + " of field " + q(fields[i].name) +
-                                     " is neither in the sources nor in the target directory");
+        fail(f.sourceName, line,
+             "the choice list " + file + " of field " + q(fields[i].name) +
+                 " is neither in the sources nor in the target directory");
       }
       std::set<std::string> items;
       for (const std::string& item : list->items) {
         if (static_cast<int>(trimRight(item).size()) > fields[i].length) {
-          fail(f.sourceName, line, "the choice " + q(item) + " of " + file + " is longer than field " +
-                                       q(fields[i].name) + " (" + std::to_string(fields[i].length) + ")");
+          fail(f.sourceName, line,
+               "the choice " + q(item) + " of " + file + " is longer than field " + q(fields[i].name) + " (" +
+                   std::to_string(fields[i].length) + ")");
         }
         items.insert(trimRight(item));
       }
@@ -182,16 +190,18 @@ std::vector<FieldDefRecord> systemFormFields(const Application& app, Target& t, 
   for (const FormSource& f : app.forms) {
     if (f.kind == FormKind::System && f.definitionFile == definitionFile) {
       if (f.hasRecords) {
-        fail(f.sourceName, f.headerLine, std::string("the records of this form come from the ") + what +
-                                             " sources; it cannot hold a records section as well");
+        fail(f.sourceName, f.headerLine,
+             std::string("the records of this form come from the ") + what +
+                 " sources; it cannot hold a records section as well");
       }
       return f.definition.fields;
     }
   }
   if (!t.files.exists(definitionFile)) {
-    fail(source, 1, std::string(what) + " are records of the system form " + definitionFile +
-                        ", which is neither in the sources nor in the target directory; build the system forms "
-                        "(data/system) with them or first");
+    fail(source, 1,
+         std::string(what) + " are records of the system form " + definitionFile +
+             ", which is neither in the sources nor in the target directory; build the system forms "
+             "(data/system) with them or first");
   }
   auto file = t.files.open(definitionFile, OpenMode::Read);
   return readDefinitionFile(*file).fields;
@@ -214,8 +224,9 @@ void checkMenus(const Application& app, Target& t) {
       fail(m.sourceName, m.line, "the menu " + q(m.name) + " is defined twice");
     }
     if (!trim(m.password).empty() && !m.deleted && !passwords.emplace(upperCase(m.password), &m).second) {
-      fail(m.sourceName, m.line, "the password of menu " + q(m.name) + " is also the password of menu " +
-                                     q(passwords[upperCase(m.password)]->name));
+      fail(m.sourceName, m.line,
+           "the password of menu " + q(m.name) + " is also the password of menu " +
+               q(passwords[upperCase(m.password)]->name));
     }
   }
   if (passwords.empty()) fail(app.firstMenuSource, 1, "no menu has a password, so nobody could log in");
@@ -270,8 +281,8 @@ void checkRelationships(const Application& app, Target& t) {
     const FieldDefRecord* k = secondaryFields ? fieldNamed(*secondaryFields, r.secondaryKey) : nullptr;
     if (!k) fail(r.sourceName, r.secondaryKeyLine, q(r.secondary) + " has no field " + q(r.secondaryKey));
     if (key(k->indexed) != "YES") {
-      fail(r.sourceName, r.secondaryKeyLine, "the field " + q(r.secondaryKey) + " of " + q(r.secondary) +
-                                                 " must be indexed: look-ups search its index");
+      fail(r.sourceName, r.secondaryKeyLine,
+           "the field " + q(r.secondaryKey) + " of " + q(r.secondary) + " must be indexed: look-ups search its index");
     }
   }
 }
@@ -309,14 +320,15 @@ void checkLookups(const Application& app, Target& t) {
             if (!r.deleted && sameTitle(r.owner, f.title()) && key(r.name) == key(name)) rel = &r;
           }
           if (!rel) {
-            fail(f.sourceName, f.fieldLines[i], "LOOKUP(" + toUtf8(name) + ", ...) names no relationship of " +
-                                                    q(f.title()));
+            fail(f.sourceName, f.fieldLines[i],
+                 "LOOKUP(" + toUtf8(name) + ", ...) names no relationship of " + q(f.title()));
           }
           std::optional<std::vector<FieldDefRecord>> secondary =
               fieldsOf(app, t, formBase(app, t, rel->secondary).value_or(""));
           if (!secondary || !fieldNamed(*secondary, field)) {
-            fail(f.sourceName, f.fieldLines[i], "LOOKUP(" + toUtf8(name) + ", " + toUtf8(field) + "): " +
-                                                    q(rel->secondary) + " has no field " + q(field));
+            fail(f.sourceName, f.fieldLines[i],
+                 "LOOKUP(" + toUtf8(name) + ", " + toUtf8(field) + "): " + q(rel->secondary) + " has no field " +
+                     q(field));
           }
         }
       }

@@ -65,7 +65,8 @@ class Stage {
       SourceRecord record;
       record.deleted = item.deleted;
       std::vector<std::string> values = valuesOf(item);
-      for (size_t f = 0; f < fields.size(); ++f) record.values.push_back(padText(f < values.size() ? values[f] : "", fields[f].length));
+      for (size_t f = 0; f < fields.size(); ++f)
+        record.values.push_back(padText(f < values.size() ? values[f] : "", fields[f].length));
       records.push_back(std::move(record));
     }
     writeSystemRecords(definitionFile, base, records);
@@ -121,8 +122,8 @@ void Stage::writeForm(FormSource& form, BuildReport& report) {
       int oldLength = old ? old->definition.recordLength : 0;
       std::string held = oldLength > 0 ? std::to_string(size / oldLength) + " records" : "data";
       throw SourceError(form.sourceName, form.headerLine,
-                        "the record layout of this form has changed and the target directory holds " + held +
-                            " of " + dataFile + "; give the records in the source, or remove " + dataFile);
+                        "the record layout of this form has changed and the target directory holds " + held + " of " +
+                            dataFile + "; give the records in the source, or remove " + dataFile);
     }
     keep = true;
     if (old && !form.sequenceGiven) form.sequence = old->sequence;

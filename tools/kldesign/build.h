@@ -13,8 +13,8 @@ struct BuildReport {
 
 // target: the data directory, a folder name of files (created when missing). The new
 // files are written into a staging folder beside it and then moved in; on any failure
-// the target is left as it was, and after a crash the next build puts it back first. Throws SourceError for faults of the sources,
-// std::runtime_error and RunTimeError for the others.
+// the target is left as it was, and after a crash the next build puts it back first. Throws SourceError for faults of
+// the sources, std::runtime_error and RunTimeError for the others.
 BuildReport buildApplication(FileSystem& files, Application& app, const std::string& target);
 
 // What a build that died left beside the target: the files it had moved are put back

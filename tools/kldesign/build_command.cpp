@@ -25,9 +25,10 @@ int buildCommand(int argc, char** argv) {
     Application app = readApplication(sources);
     PosixFileSystem files(dir.parent_path().string());
     BuildReport r = buildApplication(files, app, dir.filename().string());
-    std::printf("kldesign: %s: %d forms with %d records, %d procedures, %d choice lists, %d menus, "
-                "%d relationships\n",
-                dir.string().c_str(), r.forms, r.records, r.procedures, r.choiceLists, r.menus, r.relationships);
+    std::printf(
+        "kldesign: %s: %d forms with %d records, %d procedures, %d choice lists, %d menus, "
+        "%d relationships\n",
+        dir.string().c_str(), r.forms, r.records, r.procedures, r.choiceLists, r.menus, r.relationships);
     return 0;
   } catch (const std::exception& e) {
     if (created) std::filesystem::remove(dir, error);

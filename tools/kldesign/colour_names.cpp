@@ -8,10 +8,9 @@ namespace kl::design {
 
 namespace {
 
-constexpr const char* kColours[16] = {"black",      "blue",        "green",      "cyan",
-                                      "red",        "magenta",     "brown",      "light grey",
-                                      "dark grey",  "light blue",  "light green", "light cyan",
-                                      "light red",  "light magenta", "yellow",   "white"};
+constexpr const char* kColours[16] = {
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
+    "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
 
 std::optional<int> colourNumber(std::string_view name, int limit) {
   std::string n = lowerCase(name);

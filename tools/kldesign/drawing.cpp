@@ -48,8 +48,9 @@ Drawing parseDrawing(const SourceFile& file, const std::vector<SourceLine>& line
           if (previous[k].column == p.column && previous[k].width == p.width) above = k;
         }
         if (above == previous.size()) {
-          file.fail(p.sourceLine, "an empty placeholder continues the one above it in the same columns, and there "
-                                  "is none; write \"[[\" for a bracket of the text itself");
+          file.fail(p.sourceLine,
+                    "an empty placeholder continues the one above it in the same columns, and there "
+                    "is none; write \"[[\" for a bracket of the text itself");
         }
         drawing.stacks[previousStacks[above]].lines += 1;
         currentStacks.push_back(previousStacks[above]);

@@ -12,9 +12,9 @@
 namespace kl::design {
 
 struct Placeholder {
-  int line = 0;    // 1-based line of the drawing
-  int column = 0;  // 1-based column of "["
-  int width = 0;   // from "[" to "]", both included
+  int line = 0;       // 1-based line of the drawing
+  int column = 0;     // 1-based column of "["
+  int width = 0;      // from "[" to "]", both included
   std::string label;  // the text inside, without surrounding blanks
   int sourceLine = 0;
 };

@@ -61,11 +61,12 @@ const SettingField kSettings[] = {
     {"printer name", kPrinterNameOffset, Kind::Text, 20},
 };
 
-constexpr const char* kUserColours[17] = {
-    "field fg",      "field bg",       "default text fg",    "default text bg", "first alternate fg",
-    "second alternate fg", "first window fg", "first window bg", "overlaid window fg", "overlaid window bg",
-    "menu bar fg",   "menu bar bg",    "status line fg",     "status line bg",  "block shading bg",
-    "shadows fg",    "shadows bg"};
+constexpr const char* kUserColours[17] = {"field fg",           "field bg",           "default text fg",
+                                          "default text bg",    "first alternate fg", "second alternate fg",
+                                          "first window fg",    "first window bg",    "overlaid window fg",
+                                          "overlaid window bg", "menu bar fg",        "menu bar bg",
+                                          "status line fg",     "status line bg",     "block shading bg",
+                                          "shadows fg",         "shadows bg"};
 
 std::string settingValue(std::string_view bytes, int offset, Kind kind, int width) {
   if (static_cast<size_t>(offset + width) > bytes.size()) return "(not in the file)";
@@ -83,11 +84,22 @@ struct PrinterCode {
   int offset;
   int width;
 };
-const PrinterCode kPrinterCodes[] = {
-    {"initialisation", 19, 10}, {"second initialisation", 29, 10}, {"NLQ off", 39, 10}, {"NLQ on", 49, 10},
-    {"page-length prefix", 59, 10}, {"bold on", 124, 10},          {"bold off", 159, 10}, {"underline on", 194, 10},
-    {"underline off", 229, 10}, {"italic on", 334, 10},            {"italic off", 344, 10}, {"10 cpi", 950, 10},
-    {"12 cpi", 960, 10},        {"17 cpi", 970, 10},               {"6 lpi", 980, 10},    {"8 lpi", 990, 10}};
+const PrinterCode kPrinterCodes[] = {{"initialisation", 19, 10},
+                                     {"second initialisation", 29, 10},
+                                     {"NLQ off", 39, 10},
+                                     {"NLQ on", 49, 10},
+                                     {"page-length prefix", 59, 10},
+                                     {"bold on", 124, 10},
+                                     {"bold off", 159, 10},
+                                     {"underline on", 194, 10},
+                                     {"underline off", 229, 10},
+                                     {"italic on", 334, 10},
+                                     {"italic off", 344, 10},
+                                     {"10 cpi", 950, 10},
+                                     {"12 cpi", 960, 10},
+                                     {"17 cpi", 970, 10},
+                                     {"6 lpi", 980, 10},
+                                     {"8 lpi", 990, 10}};
 
 std::string hexLine(std::string_view bytes, uint64_t at) {
   char text[32];
@@ -143,11 +155,13 @@ std::string dumpDirectoryFile(FileSystem& files, const std::string& name) {
     }
   }
   std::string previous;
-  for (const std::string& r : readDirectoryRecords(files, name, name == kFormDirectory       ? FormDirectoryEntry::kLength
-                                                                : name == kProcedureDirectory ? ProcedureDirectoryEntry::kLength
-                                                                                              : ChoiceDirectoryEntry::kLength)) {
+  for (const std::string& r : readDirectoryRecords(files, name,
+                                                   name == kFormDirectory        ? FormDirectoryEntry::kLength
+                                                   : name == kProcedureDirectory ? ProcedureDirectoryEntry::kLength
+                                                                                 : ChoiceDirectoryEntry::kLength)) {
     std::string title = upperCase(r.substr(0, 20));
-    if (!previous.empty() && title < previous) out += "# not sorted by title: " + shown(title) + " follows " + shown(previous) + "\n";
+    if (!previous.empty() && title < previous)
+      out += "# not sorted by title: " + shown(title) + " follows " + shown(previous) + "\n";
     previous = title;
   }
   return out;
@@ -168,8 +182,8 @@ std::string dumpSettings(FileSystem& files, const std::string& name) {
 
 std::string dumpWorkingMenus(FileSystem& files, const std::string& name) {
   std::string bytes = files.readWholeFile(name);
-  std::string out = "# " + name + ": working menus, " + number(static_cast<int>(bytes.size() / kMenuRecordLength)) +
-                    " records\n";
+  std::string out =
+      "# " + name + ": working menus, " + number(static_cast<int>(bytes.size() / kMenuRecordLength)) + " records\n";
   for (size_t at = 0; at + kMenuRecordLength <= bytes.size(); at += kMenuRecordLength) {
     MenuRecord m = decodeMenuRecord(std::string_view(bytes).substr(at, kMenuRecordLength));
     out += "\nrecord " + number(static_cast<int>(at / kMenuRecordLength) + 1) + ": " + shown(m.name) + " style " +
@@ -180,8 +194,8 @@ std::string dumpWorkingMenus(FileSystem& files, const std::string& name) {
       if (trimRight(it.text).empty() && trimRight(it.action).empty()) continue;
       std::string link = trimRight(it.action) == action::UserMenu ? "menu " + number(linkedMenuNumber(it))
                                                                   : shown(std::string(it.link.c_str()));
-      out += "  " + number(i) + " " + shown(it.text) + " | " + shown(it.action) + " | " + shown(it.argument) +
-             " -> " + link + "\n";
+      out += "  " + number(i) + " " + shown(it.text) + " | " + shown(it.action) + " | " + shown(it.argument) + " -> " +
+             link + "\n";
     }
   }
   return out;
@@ -203,7 +217,8 @@ std::string dumpPrinterFile(FileSystem& files, const std::string& name) {
   for (size_t at = 0; at + 1000 <= bytes.size(); at += 1000) {
     std::string_view r = std::string_view(bytes).substr(at, 1000);
     out += "\nprinter " + number(static_cast<int>(at / 1000) + 1) + ": " + shown(r.substr(0, 19)) + "\n";
-    for (const PrinterCode& c : kPrinterCodes) out += std::string("  ") + c.name + ": " + shown(r.substr(c.offset, c.width)) + "\n";
+    for (const PrinterCode& c : kPrinterCodes)
+      out += std::string("  ") + c.name + ": " + shown(r.substr(c.offset, c.width)) + "\n";
   }
   return out;
 }
@@ -212,7 +227,10 @@ std::string dumpOtherFile(FileSystem& files, const std::string& name) {
   uint64_t size = files.fileSize(name).value_or(0);
   std::unique_ptr<File> file = files.open(name, OpenMode::Read);
   std::string head = file->readAt(0, 4096);
-  if (head.substr(0, 4) == "\x7F" "ELF") return "# " + name + ": a program, " + std::to_string(size) + " bytes\n";
+  if (head.substr(0, 4) ==
+      "\x7F"
+      "ELF")
+    return "# " + name + ": a program, " + std::to_string(size) + " bytes\n";
   std::string out = "# " + name + ": " + std::to_string(size) + " bytes\n";
   if (looksLikeText(head)) {
     std::string all = size <= 65536 ? file->readAt(0, size) : head;

@@ -28,8 +28,8 @@ std::vector<FieldDefRecord> fieldsOrFixed(FileSystem& files, const std::string& 
   return textFields(lengths);
 }
 
-StoredData systemRecords(FileSystem& files, const char* definition, const char* base,
-                         const std::vector<int>& lengths, std::string& note) {
+StoredData systemRecords(FileSystem& files, const char* definition, const char* base, const std::vector<int>& lengths,
+                         std::string& note) {
   int recordLength = 0;
   std::vector<FieldDefRecord> fields = fieldsOrFixed(files, definition, lengths, recordLength, note);
   return readStoredRecords(files, fields, recordLength, std::string(base) + ".DAT");

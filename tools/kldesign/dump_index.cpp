@@ -100,8 +100,9 @@ std::string dumpIndex(FileSystem& files, const std::string& name) {
              std::to_string(h.liveEntries) + " live ones: pack the form to rebuild its indexes\n";
     }
   } catch (const IndexDamaged&) {
-    out += "# the index is damaged (a node points past the end of the file, or in a circle): pack the form to "
-           "rebuild its indexes\n";
+    out +=
+        "# the index is damaged (a node points past the end of the file, or in a circle): pack the form to "
+        "rebuild its indexes\n";
   }
   return out;
 }

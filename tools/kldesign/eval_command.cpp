@@ -28,7 +28,7 @@ const char* const kUsage =
     "                     [--vat R1,R2,R3,R4,R5] [--global N]\n"
     "                     [--field 'NAME:TYPE[:LENGTH[:DECIMALS]]=VALUE']... [--own NAME] FORMULA\n";
 
-const char* const kTypeNames[] = {"TEXT",    "TEXT BLOCK",  "FORMATTED TEXT", "CHOICE", "INTEGER",
+const char* const kTypeNames[] = {"TEXT",        "TEXT BLOCK",  "FORMATTED TEXT", "CHOICE", "INTEGER",
                                   "FIXED POINT", "FLOATING PT", "DATE",           "TIME"};
 
 struct UsageError {
@@ -59,8 +59,10 @@ double optionNumber(const std::string& text, const std::string& option) {
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts(1);
   for (char c : text) {
-    if (c == separator) parts.emplace_back();
-    else parts.back() += c;
+    if (c == separator)
+      parts.emplace_back();
+    else
+      parts.back() += c;
   }
   return parts;
 }
@@ -200,9 +202,9 @@ int runEval(const std::vector<std::string>& args, std::string& out, std::string&
   FieldTable fields;
   std::vector<std::string> values;
   for (const FieldOption& option : options.fields) {
-    std::optional<std::string> stored =
-        upperCase(option.value) == "BLANK" ? storedValueFromText(option.field, "", state.settings)
-                                           : storedValueFromText(option.field, option.value, state.settings);
+    std::optional<std::string> stored = upperCase(option.value) == "BLANK"
+                                            ? storedValueFromText(option.field, "", state.settings)
+                                            : storedValueFromText(option.field, option.value, state.settings);
     if (!stored) {
       err += "kldesign eval: \"" + toUtf8(option.value) + "\" is not a valid value for " + option.field.typeName +
              " field " + toUtf8(option.field.name) + "\n";

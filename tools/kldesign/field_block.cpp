@@ -122,8 +122,10 @@ bool parseFieldAttribute(const SourceFile& file, const SourceLine& line, FieldBl
   auto noValue = [&](std::string_view keyword) {
     if (!value(keyword).empty()) file.fail(n, std::string(keyword) + " takes no value");
   };
-  static const Flag kFlags[] = {{"indexed", &FieldBlock::indexed},   {"unique", &FieldBlock::unique},
-                                {"no entry", &FieldBlock::noEntry},  {"start here", &FieldBlock::startHere},
+  static const Flag kFlags[] = {{"indexed", &FieldBlock::indexed},
+                                {"unique", &FieldBlock::unique},
+                                {"no entry", &FieldBlock::noEntry},
+                                {"start here", &FieldBlock::startHere},
                                 {"autodial", &FieldBlock::autodial}};
   if (startsWithKeyword(t, "mandatory when")) {
     spec.mandatoryWhen = value("mandatory when");
@@ -240,8 +242,8 @@ ComposedField composeField(const SourceFile& file, const FieldBlock& s, const Fi
   r.editMask = s.mask.value_or(defaultMask);
   if (s.type == FieldType::FormattedText && r.editMask.empty()) file.fail(line, what + ": FORMATTED TEXT needs a mask");
   if (!r.editMask.empty() && static_cast<int>(r.editMask.size()) != place.width) {
-    file.fail(line, what + " is " + std::to_string(place.width) + " wide on screen but its mask " +
-                        quoted(r.editMask) + " has " + std::to_string(r.editMask.size()) + " characters");
+    file.fail(line, what + " is " + std::to_string(place.width) + " wide on screen but its mask " + quoted(r.editMask) +
+                        " has " + std::to_string(r.editMask.size()) + " characters");
   }
   if (s.type == FieldType::Choice && s.choices.empty()) file.fail(line, what + ": a CHOICE field needs choices");
   if (s.type != FieldType::Choice && !s.choices.empty()) file.fail(line, what + ": only a CHOICE field has choices");
@@ -256,8 +258,9 @@ ComposedField composeField(const SourceFile& file, const FieldBlock& s, const Fi
   setDesigner(r, "");
 
   if (s.derive && (!s.controls.empty() || !s.formula.empty())) {
-    file.fail(line, what + ": derive gives the whole control line, so it cannot be mixed with help, goto, "
-                           "start here, autodial, current, retest, disable or formula");
+    file.fail(line, what +
+                        ": derive gives the whole control line, so it cannot be mixed with help, goto, "
+                        "start here, autodial, current, retest, disable or formula");
   }
   for (const char* word : kControlWords) {
     if (upperCase(s.formula).rfind(word, 0) == 0) {

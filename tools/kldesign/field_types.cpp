@@ -5,7 +5,7 @@
 namespace kl::design {
 
 namespace {
-constexpr const char* kNames[] = {"TEXT",    "TEXT BLOCK",  "FORMATTED TEXT", "CHOICE", "INTEGER",
+constexpr const char* kNames[] = {"TEXT",        "TEXT BLOCK",  "FORMATTED TEXT", "CHOICE", "INTEGER",
                                   "FIXED POINT", "FLOATING PT", "DATE",           "TIME"};
 }
 

@@ -16,7 +16,8 @@ CellFormat cellFormatOf(const FieldDefRecord& field) {
 }
 
 std::vector<SourceRecord> parseRecordRows(const SourceFile& file, int headerLine, const std::string& header,
-                                          const std::vector<SourceLine>& rows, const std::vector<FieldDefRecord>& fields) {
+                                          const std::vector<SourceLine>& rows,
+                                          const std::vector<FieldDefRecord>& fields) {
   std::map<std::string, size_t> byName;
   for (size_t f = 0; f < fields.size(); ++f) byName[upperCase(trim(fields[f].name))] = f;
   std::vector<size_t> columns;

@@ -13,7 +13,8 @@ CellFormat cellFormatOf(const FieldDefRecord& field);
 
 // Rows of a "records" section: header = the text after "records" (column names).
 std::vector<SourceRecord> parseRecordRows(const SourceFile& file, int headerLine, const std::string& header,
-                                          const std::vector<SourceLine>& rows, const std::vector<FieldDefRecord>& fields);
+                                          const std::vector<SourceLine>& rows,
+                                          const std::vector<FieldDefRecord>& fields);
 
 // The "records" header line for all fields, and one row for one record's values.
 std::string recordsHeader(const std::vector<FieldDefRecord>& fields);

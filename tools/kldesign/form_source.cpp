@@ -15,8 +15,7 @@ namespace kl::design {
 namespace {
 
 bool isNameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '$';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '$';
 }
 
 bool isValidNamePart(std::string_view s, size_t max) {
@@ -51,9 +50,9 @@ void parseMarkValues(const SourceFile& file, int line, std::string value, std::v
   std::string columns = words[2];
   size_t dash = columns.find('-');
   int first = parseWholeNumber(file, line, columns.substr(0, dash), "the column", 1, kPageColumns);
-  int last = dash == std::string::npos ? first
-                                       : parseWholeNumber(file, line, columns.substr(dash + 1), "the column", first,
-                                                          kPageColumns);
+  int last = dash == std::string::npos
+                 ? first
+                 : parseWholeNumber(file, line, columns.substr(dash + 1), "the column", first, kPageColumns);
   size_t colourEnd = words.size();
   if (words.size() >= 6 && equalsIgnoringCase(words[words.size() - 2], "kind")) {
     m.kind = parseWholeNumber(file, line, words.back(), "the kind", -32768, 32767);
@@ -120,7 +119,8 @@ size_t readVerbatimBlock(const SourceFile& file, size_t start, std::string_view 
   std::string end = "end " + std::string(name);
   for (size_t i = start + 1; i < lines.size(); ++i) {
     if (equalsIgnoringCase(trim(lines[i].text), end)) return i;
-    if (lines[i].hasTab) file.fail(lines[i].number, "a tab inside " + std::string(name) + " has no fixed width; use spaces");
+    if (lines[i].hasTab)
+      file.fail(lines[i].number, "a tab inside " + std::string(name) + " has no fixed width; use spaces");
     block.push_back(lines[i]);
   }
   file.fail(lines[start].number, std::string(name) + " has no \"" + end + "\" line");
@@ -248,8 +248,8 @@ FormSource parseFormSource(const SourceFile& file) {
     Drawing drawing = parseDrawing(file, page.lines);
     for (size_t li = 0; li < drawing.lines.size(); ++li) {
       if (drawing.lines[li].size() > kPageColumns) {
-        file.fail(page.lines[li].number, "this line is " + std::to_string(drawing.lines[li].size()) +
-                                             " characters wide; a page is 80");
+        file.fail(page.lines[li].number,
+                  "this line is " + std::to_string(drawing.lines[li].size()) + " characters wide; a page is 80");
       }
       d.screenLines[(page.number - 1) * kPageRows + li] = drawing.lines[li];
     }
@@ -299,8 +299,8 @@ FormSource parseFormSource(const SourceFile& file) {
     form.fieldLines.push_back(s.line);
   }
   if (recordLength > kMaxRecordLength) {
-    file.fail(form.headerLine, "the record length is " + std::to_string(recordLength) +
-                                   " bytes; a definition holds at most 32767");
+    file.fail(form.headerLine,
+              "the record length is " + std::to_string(recordLength) + " bytes; a definition holds at most 32767");
   }
   d.recordLength = recordLength;
 
@@ -308,13 +308,13 @@ FormSource parseFormSource(const SourceFile& file) {
   const FieldBlock* dialField = nullptr;
   const FieldBlock* uniqueField = nullptr;
   for (const FieldBlock& s : specs) {
-    for (auto [flag, seen, what] : {std::tuple{s.startHere, &startField, "start here"},
-                                    std::tuple{s.autodial, &dialField, "autodial"},
-                                    std::tuple{s.unique, &uniqueField, "unique"}}) {
+    for (auto [flag, seen, what] :
+         {std::tuple{s.startHere, &startField, "start here"}, std::tuple{s.autodial, &dialField, "autodial"},
+          std::tuple{s.unique, &uniqueField, "unique"}}) {
       if (!flag) continue;
       if (*seen) {
-        file.fail(s.line, std::string("only one field of a form can be ") + what + "; field " +
-                              quoted((*seen)->name) + " already is");
+        file.fail(s.line, std::string("only one field of a form can be ") + what + "; field " + quoted((*seen)->name) +
+                              " already is");
       }
       *seen = &s;
     }

@@ -67,8 +67,10 @@ void removeFolder(FileSystem& files, const std::string& folder) {
   std::optional<DirectoryEntry> e = files.stat(folder);
   if (!e || !e->isDirectory) return;
   for (const DirectoryEntry& f : files.find(folder + "\\*")) {
-    if (f.isDirectory) removeFolder(files, folder + "\\" + f.name);
-    else files.remove(folder + "\\" + f.name);
+    if (f.isDirectory)
+      removeFolder(files, folder + "\\" + f.name);
+    else
+      files.remove(folder + "\\" + f.name);
   }
   files.removeDirectory(folder);
 }

@@ -60,14 +60,26 @@ const std::vector<int>& menuFieldLengths() {
 
 const std::vector<std::string>& menuActionNames() {
   using namespace action;
-  static const std::vector<std::string> names = {
-      std::string(UserMenu),           std::string(SystemMenus),        std::string(DataEntry),
-      std::string(DataBrowse),         std::string(RunProcedure),       std::string(LastOutput),
-      std::string(Pack),               std::string(AutoPack),           std::string(RunExternalProgram),
-      std::string(ListFileNames),      std::string(RebuildDirectories), std::string(ChangeDirectories),
-      std::string(ConfigureTerminal),  std::string(BackupData),         std::string(RestoreData),
-      std::string(ClearAccessLocks),   std::string(LockDirectory),      std::string(Import),
-      std::string(AlterVatRates),      std::string(ExitToDos)};
+  static const std::vector<std::string> names = {std::string(UserMenu),
+                                                 std::string(SystemMenus),
+                                                 std::string(DataEntry),
+                                                 std::string(DataBrowse),
+                                                 std::string(RunProcedure),
+                                                 std::string(LastOutput),
+                                                 std::string(Pack),
+                                                 std::string(AutoPack),
+                                                 std::string(RunExternalProgram),
+                                                 std::string(ListFileNames),
+                                                 std::string(RebuildDirectories),
+                                                 std::string(ChangeDirectories),
+                                                 std::string(ConfigureTerminal),
+                                                 std::string(BackupData),
+                                                 std::string(RestoreData),
+                                                 std::string(ClearAccessLocks),
+                                                 std::string(LockDirectory),
+                                                 std::string(Import),
+                                                 std::string(AlterVatRates),
+                                                 std::string(ExitToDos)};
   return names;
 }
 

@@ -141,8 +141,8 @@ ProcedureSource parseProcedureSource(const SourceFile& file) {
       if (it != std::end(kDestinations)) {
         pf.destination = static_cast<int>(it - std::begin(kDestinations)) + 1;
       } else {
-        pf.destination = parseWholeNumber(file, l.number, v, "the destination (screen, printer, ask or disk)", -32768,
-                                          32767);
+        pf.destination =
+            parseWholeNumber(file, l.number, v, "the destination (screen, printer, ask or disk)", -32768, 32767);
       }
       if (destinationGiven) file.fail(l.number, "the destination is given twice");
       destinationGiven = true;
@@ -170,8 +170,8 @@ ProcedureSource parseProcedureSource(const SourceFile& file) {
   std::map<std::string, size_t> byLabel;
   for (size_t s = 0; s < specs.size(); ++s) {
     if (!declared(specs[s].name)) {
-      file.fail(specs[s].line, "the output field " + quoted(specs[s].name) +
-                                   " is not declared between DECLARE OUTPUT FIELDS and END");
+      file.fail(specs[s].line,
+                "the output field " + quoted(specs[s].name) + " is not declared between DECLARE OUTPUT FIELDS and END");
     }
     if (!byLabel.emplace(specs[s].placeholderLabel(), s).second) {
       file.fail(specs[s].line, "the label " + quoted(specs[s].placeholderLabel()) + " is used by two placements");
@@ -202,8 +202,7 @@ ProcedureSource parseProcedureSource(const SourceFile& file) {
         continue;
       }
       specs[it->second].placed = true;
-      pf.placements.push_back(
-          placementRecord(specs[it->second], st.top.line, st.top.column, st.top.width, st.lines));
+      pf.placements.push_back(placementRecord(specs[it->second], st.top.line, st.top.column, st.top.width, st.lines));
     }
   }
   for (PlacementSpec& s : specs) {

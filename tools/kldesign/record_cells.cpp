@@ -64,7 +64,9 @@ bool decodeCell(std::string_view raw, std::vector<std::string>& lines, std::stri
       return false;
     }
     switch (s[i]) {
-      case '|': case '\\': case '"': lines.back() += s[i]; break;
+      case '|':
+      case '\\':
+      case '"': lines.back() += s[i]; break;
       case 'n': lines.emplace_back(); break;
       case 'x': {
         int hi = i + 2 < s.size() ? hexDigit(s[i + 1]) : -1;
@@ -77,9 +79,7 @@ bool decodeCell(std::string_view raw, std::vector<std::string>& lines, std::stri
         i += 2;
         break;
       }
-      default:
-        error = std::string("unknown escape \\") + s[i] + " (use \\|, \\\\, \\\", \\n or \\xHH)";
-        return false;
+      default: error = std::string("unknown escape \\") + s[i] + " (use \\|, \\\\, \\\", \\n or \\xHH)"; return false;
     }
   }
   if (quoted && !closed) {
@@ -211,8 +211,10 @@ std::vector<std::string> splitCells(std::string_view row) {
     }
     if (c == '"') {
       std::string_view sofar = trim(cells.back());
-      if (!inQuotes && sofar.empty()) inQuotes = true;
-      else if (inQuotes) inQuotes = false;
+      if (!inQuotes && sofar.empty())
+        inQuotes = true;
+      else if (inQuotes)
+        inQuotes = false;
     }
     if (c == '|' && !inQuotes) {
       cells.emplace_back();

@@ -115,8 +115,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) { return upperCa
 std::string utf8Text(std::string_view codePageText) {
   std::string out;
   for (char c : codePageText) {
-    if (c == '\n') out += c;
-    else appendUtf8(out, unicodeOf(static_cast<uint8_t>(c)));
+    if (c == '\n')
+      out += c;
+    else
+      appendUtf8(out, unicodeOf(static_cast<uint8_t>(c)));
   }
   return out;
 }

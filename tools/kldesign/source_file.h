@@ -58,7 +58,6 @@ std::string quoted(std::string_view codePageText);
 std::vector<std::string> splitWords(std::string_view text);
 
 // Whole numbers of a directive; reports the line's error when the text is not one.
-int parseWholeNumber(const SourceFile& file, int line, std::string_view text, std::string_view what, int low,
-                     int high);
+int parseWholeNumber(const SourceFile& file, int line, std::string_view text, std::string_view what, int low, int high);
 
 }  // namespace kl::design

@@ -75,9 +75,9 @@ std::vector<std::string> fieldWords(const DefinitionFile& d, size_t i, bool plac
   if (control) {
     for (const auto& [word, operand] : control->words) {
       std::string upper = upperCase(word);
-      controls.push_back(word == "goto" ? "GOTO " + operand + " NEXT"
+      controls.push_back(word == "goto"                                           ? "GOTO " + operand + " NEXT"
                          : operand.empty() && word != "help" && word != "disable" ? upper
-                                                                                   : upper + " \"" + operand + "\"");
+                                                                                  : upper + " \"" + operand + "\"");
     }
   }
   if (control && joinControlLine(controls, control->formula) == d.lineBlocks[0][i]) {
@@ -133,9 +133,8 @@ std::string marksText(const std::vector<ColourMark>& marks) {
   for (size_t i = 0; i < marks.size();) {
     const ColourMark& m = marks[i];
     size_t j = i + 1;
-    while (j < marks.size() && marks[j].page == m.page && marks[j].row == m.row &&
-           marks[j].attribute == m.attribute && marks[j].kind == m.kind &&
-           marks[j].column == marks[j - 1].column + 1) {
+    while (j < marks.size() && marks[j].page == m.page && marks[j].row == m.row && marks[j].attribute == m.attribute &&
+           marks[j].kind == m.kind && marks[j].column == marks[j - 1].column + 1) {
       ++j;
     }
     std::string columns = std::to_string(m.column);

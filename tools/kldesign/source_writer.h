@@ -4,10 +4,10 @@
 // something the source cannot say, the text starts with a comment that says so.
 #include <string>
 
+#include "main/procedures/procedure_file.h"
 #include "main/storage/choice_list_file.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/form_source.h"
-#include "main/procedures/procedure_file.h"
 
 namespace kl::design {
 

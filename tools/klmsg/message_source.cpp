@@ -25,10 +25,14 @@ class SourceReader {
     uint64_t value = number(rest, keyword);
     if (!skipBlanks(rest).empty()) fail("unexpected text after \"" + std::string(keyword) + "\"");
     if (!texts_.empty()) fail("\"" + std::string(keyword) + "\" must come before the first text line");
-    if (keyword == "offset") offset_ = value;
-    else if (keyword == "lines") block_.fixedLines = static_cast<int>(value);
-    else if (keyword == "size") block_.fixedSize = value;
-    else fail("unknown keyword \"" + std::string(keyword) + "\"");
+    if (keyword == "offset")
+      offset_ = value;
+    else if (keyword == "lines")
+      block_.fixedLines = static_cast<int>(value);
+    else if (keyword == "size")
+      block_.fixedSize = value;
+    else
+      fail("unknown keyword \"" + std::string(keyword) + "\"");
   }
 
   MessageBlockSource finish() {

@@ -161,12 +161,18 @@ class Table {
     Field f;
     f.offset = static_cast<size_t>(parseWhole(offset, 0, 1 << 20));
     f.type = type;
-    if (type == "integer") f.width = 2;
-    else if (type == "long") f.width = 4;
-    else if (type == "double") f.width = 8;
-    else if (type == "text" && (in >> width)) f.width = static_cast<size_t>(parseWhole(width, 1, 1 << 20));
-    else throw TableError("unknown field type " + type + " (text needs a width)");
-    if (recordLength_ == 0 || f.offset + f.width > recordLength_) throw TableError("field " + name + " ends past the record");
+    if (type == "integer")
+      f.width = 2;
+    else if (type == "long")
+      f.width = 4;
+    else if (type == "double")
+      f.width = 8;
+    else if (type == "text" && (in >> width))
+      f.width = static_cast<size_t>(parseWhole(width, 1, 1 << 20));
+    else
+      throw TableError("unknown field type " + type + " (text needs a width)");
+    if (recordLength_ == 0 || f.offset + f.width > recordLength_)
+      throw TableError("field " + name + " ends past the record");
     for (const auto& [other, g] : fields_)
       if (f.offset < g.offset + g.width && g.offset < f.offset + f.width)
         throw TableError("field " + name + " overlaps " + other);
