@@ -116,11 +116,14 @@ void FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
     std::string_view content = std::string_view(text).substr(open + 1, close - open - 1);
     int code = content.size() >= 2 ? static_cast<uint8_t>(content[0]) | (static_cast<uint8_t>(content[1]) << 8) : 0;
     std::string_view arguments = content.substr(std::min<size_t>(2, content.size()));
+    // A failure inside a bracket makes that bracket's result "0"; the rest of the
+    // formula goes on with it (If(1=2,(10^400),5) is still 5).
     std::string result;
-    if (code == 0) {
-      result = expression(arguments, fieldNumber);
-    } else {
-      result = callFunction(code - kFunctionCodeBase, arguments, fieldNumber);
+    try {
+      result = code == 0 ? expression(arguments, fieldNumber)
+                         : callFunction(code - kFunctionCodeBase, arguments, fieldNumber);
+    } catch (const ArithmeticFailure& failure) {
+      result = finishFailure(failure.overflow, fieldNumber);
     }
     if (result.empty()) result = "\"BLANK\"";
     text.replace(open, close - open + 1, result);

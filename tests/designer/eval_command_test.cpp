@@ -39,6 +39,9 @@ TEST(EvalCommandTest, AnswersWithOneLineOfJson) {
   EXPECT_EQ(eval({"--number-format", "2", "--field", "N:FLOATING PT=1.234,5", "N"}).out, answer("1234.5"));
   EXPECT_EQ(eval({"Reverse(\"AB\")"}).out, answer("╛╜"));
   EXPECT_EQ(eval({"Chr$(1)"}).out, answer("\\u0001"));
+  // "--" ends the options, so a formula may start with "-".
+  EXPECT_EQ(eval({"--", "--5"}).out, answer("-5"));
+  EXPECT_EQ(eval({"--global", "2", "--", "-2*GLOBAL NUMBER"}).out, answer("-4"));
 }
 
 TEST(EvalCommandTest, ReportsTheControlOutcome) {
@@ -70,6 +73,8 @@ TEST(EvalCommandTest, RefusesWhatItCannotUse) {
            {"--date-order", "FR", "1"},
            {"--vat", "1,x", "1"},
            {"--global"},
+           {"--"},
+           {"--", "1", "2"},
        }) {
     EvalRun r = eval(args);
     EXPECT_EQ(r.status, 2);

@@ -22,11 +22,11 @@ class EvaluateTest : public ::testing::Test {
     b.addField("Nothing", "INTEGER", "");
     b.addField("When", "DATE", "05/03/96");
     b.addField("At", "TIME", "12:34:56");
-    b.addField("Qty", "INTEGER", "4");
+    qty = b.addField("Qty", "INTEGER", "4");
     b.addField("Code", "TEXT", "12", 5);
   }
   FormulaBench b;
-  int name = 0, saying = 0;
+  int name = 0, saying = 0, qty = 0;
 };
 
 struct Case {
@@ -144,6 +144,15 @@ TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {
   EXPECT_EQ(b.eval("12345678901234567890", name), "12345678901234567890");
   // The largest plain results are not overflows.
   EXPECT_EQ(b.eval("999999999999999+1"), " 1000000000000000");
+}
+
+TEST_F(EvaluateTest, FailureInsideABracketZeroesOnlyThatBracket) {
+  EXPECT_EQ(b.eval("If(1=2,(10^400),5)", qty), "5");
+  ASSERT_EQ(b.messages.shown.size(), 2u);
+  EXPECT_EQ(b.messages.shown[0].text, "The derived value of \"QTY\" is outside the system limits.");
+  EXPECT_EQ(b.engine().derivationError, 1);
+  // The failing bracket gives 0 to the expression around it.
+  EXPECT_EQ(b.eval("(10^400)+7", qty), " 7");
 }
 
 TEST_F(EvaluateTest, OtherArithmeticErrorsGiveZeroSilently) {

@@ -138,9 +138,11 @@ TEST_F(FunctionsTest, Arithmetic) {
                    {"Retail(50, 60)", "0"},
                });
   EXPECT_TRUE(b.messages.shown.empty());
-  // Results whose digits would not fit are overflows, not cut numbers.
-  EXPECT_EQ(b.eval("Exp(50)+1"), "0");
-  EXPECT_EQ(b.messages.shown.size(), 2u);
+  // Results whose digits would not fit are overflows, not cut numbers: the call gives 0
+  // and the formula goes on with it.
+  EXPECT_EQ(b.eval("Exp(50)"), "0");
+  EXPECT_EQ(b.eval("Exp(50)+1"), " 1");
+  EXPECT_EQ(b.messages.shown.size(), 4u);
 }
 
 TEST_F(FunctionsTest, RandomCoversItsRange) {

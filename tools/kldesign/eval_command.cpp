@@ -26,7 +26,7 @@ namespace {
 const char* const kUsage =
     "usage: kldesign eval [--date-order UK|US] [--number-format 1|2] [--separator /|-]\n"
     "                     [--vat R1,R2,R3,R4,R5] [--global N]\n"
-    "                     [--field 'NAME:TYPE[:LENGTH[:DECIMALS]]=VALUE']... [--own NAME] FORMULA\n";
+    "                     [--field 'NAME:TYPE[:LENGTH[:DECIMALS]]=VALUE']... [--own NAME] [--] FORMULA\n";
 
 const char* const kTypeNames[] = {"TEXT",        "TEXT BLOCK",  "FORMATTED TEXT", "CHOICE", "INTEGER",
                                   "FIXED POINT", "FLOATING PT", "DATE",           "TIME"};
@@ -93,9 +93,12 @@ FieldOption fieldOption(const std::string& spec) {
 EvalOptions parseOptions(const std::vector<std::string>& args) {
   EvalOptions o;
   bool haveFormula = false;
+  bool optionsEnded = false;  // after "--" every argument is the formula, even "--5"
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.size() > 2 && a.starts_with("--")) {
+    if (a == "--" && !optionsEnded) {
+      optionsEnded = true;
+    } else if (!optionsEnded && a.size() > 2 && a.starts_with("--")) {
       if (i + 1 >= args.size()) throw UsageError{a + " wants a value"};
       const std::string& v = args[++i];
       if (a == "--date-order") {
