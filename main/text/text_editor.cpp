@@ -39,7 +39,7 @@ class TextEditor {
   TextEditor(SystemState& state, const Field& field, TextGrid grid, bool* clearOnFirstKey)
       : state_(state), field_(field), grid_(std::move(grid)), clear_(clearOnFirstKey) {}
 
-  std::string run() {
+  EditResult run() {
     reEnter();
     bool full = false;
     for (;;) {
@@ -68,7 +68,7 @@ class TextEditor {
       if (leaving) break;
     }
     finish(full);
-    return grid_.text;
+    return {grid_.text, leaveKey_};
   }
 
  private:
@@ -159,15 +159,16 @@ class TextEditor {
     Console& con = state_.console;
     static const std::vector<std::string> kOffer = {"1   Cut  ", "2   Copy "};
     std::string box = con.saveRectangle(3, 60, 8, 80), status = con.saveRectangle(25, 1, 25, 80);
-    state_.choice = 1;
-    choiceList(state_, "CHOICE", kOffer, "", 4, 76, "R", state_.colours.overlaidWindow, 1);
+    int choice = choiceList(state_, kOffer,
+                            {.topRow = 4, .column = 76, .colour = state_.colours.overlaidWindow, .explode = true})
+                     .choice;
     con.restoreRectangle(3, 60, box);
     con.restoreRectangle(25, 1, status);
     int start = selectionStart(), count = selectionEnd() - start + 1;
     ed().selecting = false;
-    if (state_.choice > 2) return;
+    if (choice > 2) return;
     ed().clipboard = grid_.text.substr(start, count);
-    if (state_.choice == 1) {
+    if (choice == 1) {
       cursor() = start;
       for (int i = 0; i < count; ++i) ed().feed.push_back(key::Del);
     }
@@ -330,7 +331,6 @@ class TextEditor {
     ed().feed.clear();
     if (ed().modeAfterFeed) ed().editMode = ed().modeAfterFeed;
     ed().modeAfterFeed = 0;
-    state_.lastKey = leaveKey_;
     if (full) return;
     if (!field_.block) grid_.text = padText(trimLeft(grid_.text), grid_.size());
     show();
@@ -347,22 +347,16 @@ class TextEditor {
 
 }  // namespace
 
-std::string editLine(SystemState& state, int row, int column, int colour, const std::string& text,
-                     bool& clearOnFirstKey, std::string_view mode) {
-  if (text.empty()) {
-    state.lastKey = key::Enter;
-    return text;
-  }
+EditResult editLine(SystemState& state, int row, int column, int colour, const std::string& text, bool& clearOnFirstKey,
+                    std::string_view mode) {
+  if (text.empty()) return {text, key::Enter};
   TextGrid grid(text, static_cast<int>(text.size()), 1);
   return TextEditor(state, Field{row, column, colour, false, mode}, std::move(grid), &clearOnFirstKey).run();
 }
 
-std::string editBlock(SystemState& state, int topRow, int leftColumn, int width, int lines, int colour,
-                      const std::string& text) {
-  if (width < 1 || lines < 1) {
-    state.lastKey = key::Enter;
-    return text;
-  }
+EditResult editBlock(SystemState& state, int topRow, int leftColumn, int width, int lines, int colour,
+                     const std::string& text) {
+  if (width < 1 || lines < 1) return {text, key::Enter};
   TextGrid grid(text.substr(0, static_cast<size_t>(width) * lines), width, lines);
   return TextEditor(state, Field{topRow, leftColumn, colour, true, ""}, std::move(grid), nullptr).run();
 }

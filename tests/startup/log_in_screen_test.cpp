@@ -95,7 +95,7 @@ TEST(LogIn, ThePromptConcealsTheEntryAndAsksAgainAfterABlankOrAWrongPassword) {
   t.terminal.type("{wait 500}{Enter}wrong{Enter}boss{Enter}");
   ASSERT_TRUE(identifyUser(t.state, false));
   EXPECT_EQ(workingMenuName(t), "Main");
-  EXPECT_EQ(t.state.errorFlag, 0);
+  EXPECT_EQ(t.state.errorFlag, ErrorFlag::None);
 }
 
 struct SettingsCase {

@@ -14,10 +14,13 @@ class EditorTools : public ::testing::Test {
  protected:
   testing::HeadlessSystem sys;
   bool clear = false;
+  std::string lastKey;  // the key that ended the last edit
 
   std::string edit(const std::string& text, const std::string& keys, int column = kColumn) {
     sys.terminal.type(keys);
-    return editLine(sys.state, kRow, column, sys.state.colours.fieldColour, text, clear, "");
+    EditResult edited = editLine(sys.state, kRow, column, sys.state.colours.fieldColour, text, clear, "");
+    lastKey = edited.lastKey;
+    return edited.text;
   }
   void editUntilTheScriptEnds(const std::string& text, const std::string& keys, int column = kColumn) {
     sys.terminal.type(keys);
@@ -121,7 +124,7 @@ TEST_F(EditorTools, PickSpecialCharacterAlone) {
 
 TEST_F(EditorTools, FOneLeavesAndTheCallerComesBack) {
   EXPECT_EQ(edit("ab  ", "{Right}{Right}{F1}"), "ab  ");
-  EXPECT_EQ(sys.state.lastKey, "ALT");
+  EXPECT_EQ(lastKey, "ALT");
   EXPECT_EQ(sys.state.editor.request, "ALT");
   // Called again with "ALT": the picker at once, its character at the remembered place.
   EXPECT_EQ(edit("ab  ", "{Enter}{Down}{Enter}{wait 1}{Enter}"), "ab\x81 ");
