@@ -8,13 +8,13 @@
 namespace kl {
 
 struct ControlOutcome {
-  bool run = false;                        // RUN
-  bool clearFields = false;                // CLEARFIELDS
-  int delay = 0;                           // DELAY n: milliseconds; 0 = none
-  std::optional<std::string> disableText;  // DISABLE "text"
-  bool beep = false;                       // a message command that begins with BEEP
-  std::optional<int> cursorField;          // CURSOR name: the field, or 0 when no field has the name
-  std::optional<std::string> message;      // a message command: its text, perhaps empty
+  bool run = false;                          // RUN
+  bool clearFields = false;                  // CLEARFIELDS
+  int delay = 0;                             // DELAY n: milliseconds; 0 = none
+  std::optional<std::string> disableText{};  // DISABLE "text"
+  bool beep = false;                         // a message command that begins with BEEP
+  std::optional<int> cursorField{};          // CURSOR name: the field, or 0 when no field has the name
+  std::optional<std::string> message{};      // a message command: its text, perhaps empty
 
   // Folds in the outcome of a later evaluation.
   void takeOver(const ControlOutcome& later) {

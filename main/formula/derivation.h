@@ -51,7 +51,7 @@ struct DerivationResult {
   bool failed = false;
   // The control commands of the formulas evaluated, gathered in order; their delays have
   // been waited and CLEARFIELDS has been acted on.
-  ControlOutcome control;
+  ControlOutcome control{};
 };
 
 class Derivation {

@@ -22,10 +22,10 @@ using LookupTable = std::vector<std::vector<std::string>>;
 
 // What one evaluation gives back.
 struct FormulaResult {
-  std::string text;
+  std::string text{};
   // An arithmetic failure made the failing expression "0" (the derivation error).
   bool failed = false;
-  ControlOutcome control;  // the formula's control command; a bare expression has none
+  ControlOutcome control{};  // the formula's control command; a bare expression has none
 };
 
 class FormulaEngine {

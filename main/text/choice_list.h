@@ -39,11 +39,11 @@ struct ChoiceListOptions {
   int topRow = 1;  // the top frame line
   int column = 1;  // the right edge (BoxAlign::Right) or left edge (BoxAlign::Left); the width comes from item 1
   BoxAlign align = BoxAlign::Right;
-  int colour = 0;          // the box and the unselected items
-  bool explode = false;    // open the box with explodeBox first
-  std::string statusText;  // longer than 2 characters: row 25, with "Esc Exit"; else kChoiceHelpLine
-  int highlighted = 1;     // the item the highlight starts on, clamped to the items
-  int preselection = 0;    // an item number taken as typed before the first key; 0 for none
+  int colour = 0;            // the box and the unselected items
+  bool explode = false;      // open the box with explodeBox first
+  std::string statusText{};  // longer than 2 characters: row 25, with "Esc Exit"; else kChoiceHelpLine
+  int highlighted = 1;       // the item the highlight starts on, clamped to the items
+  int preselection = 0;      // an item number taken as typed before the first key; 0 for none
 };
 
 // How a record list (Records, Browse) was left without a choice.
@@ -56,8 +56,8 @@ enum class RecordListExit {
 };
 
 struct ChoiceListResult {
-  int choice = 0;       // 1..n, or n + 1 when left without a choice; the highlighted item in Print, Menu and Message
-  std::string lastKey;  // NumRun2, Choice2 and Rels: the key that ended the list; empty in the other modes
+  int choice = 0;         // 1..n, or n + 1 when left without a choice; the highlighted item in Print, Menu and Message
+  std::string lastKey{};  // NumRun2, Choice2 and Rels: the key that ended the list; empty in the other modes
   RecordListExit recordExit = RecordListExit::None;  // Records and Browse
 };
 

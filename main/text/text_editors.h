@@ -10,9 +10,9 @@ namespace kl {
 struct SystemState;
 
 struct EditResult {
-  std::string text;
+  std::string text{};
   // One character, or code 0 + scan code; "ALT" after F1; Enter when a full field left by itself.
-  std::string lastKey;
+  std::string lastKey{};
 };
 
 // text's length is the field's width and stays fixed. clearOnFirstKey: the first key
