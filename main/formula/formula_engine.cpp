@@ -211,11 +211,14 @@ FormulaResult FormulaEngine::evaluateFormula(std::string_view internalForm, int 
 }
 
 FormulaResult FormulaEngine::evaluateExpression(std::string_view text, int fieldNumber) {
+  FormulaResult r;
   try {
-    return {expression(text, fieldNumber)};
+    r.text = expression(text, fieldNumber);
   } catch (const ArithmeticFailure& failure) {
-    return {finishFailure(failure.overflow, fieldNumber), true};
+    r.text = finishFailure(failure.overflow, fieldNumber);
+    r.failed = true;
   }
+  return r;
 }
 
 }  // namespace kl
