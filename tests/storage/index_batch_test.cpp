@@ -7,9 +7,9 @@
 
 #include "main/console/system_state.h"
 #include "platform/bytes.h"
-#include "platform/fault_file_system.h"
 #include "platform/run_time_error.h"
 #include "tests/storage/index_test_support.h"
+#include "tests/support/fault_file_system.h"
 
 namespace kl {
 namespace {
@@ -73,7 +73,7 @@ TEST(IndexBatch, LeavesTheSameBytesOnDiskAfterEveryChange) {
 // A system state over a file system that can fail, in the fixture's directory.
 struct FailingDisk {
   explicit FailingDisk(IndexFixture& ix) : faults(ix.system.files), state(ix.system.terminal, faults), indexes(state) {}
-  FaultFileSystem faults;
+  testing::FaultFileSystem faults;
   SystemState state;
   IndexFiles indexes;
 };

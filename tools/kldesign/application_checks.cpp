@@ -1,4 +1,5 @@
-// The checks of an application across its sources and against the target directory.
+#include "tools/kldesign/application_checks.h"
+
 #include <map>
 #include <optional>
 #include <set>

@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "platform/run_time_error.h"
+#include "tools/kldesign/application_checks.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/directory_view.h"
 #include "tools/kldesign/form_data.h"

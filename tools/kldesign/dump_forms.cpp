@@ -1,11 +1,11 @@
-// Dumps of definitions, procedures, choice lists and the records of data files.
+#include "tools/kldesign/dump_forms.h"
+
 #include "main/procedures/procedure_file.h"
 #include "main/storage/choice_list_file.h"
 #include "platform/bytes.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/dumps.h"
-#include "tools/kldesign/form_records.h"
 #include "tools/kldesign/menu_source.h"
+#include "tools/kldesign/records_section.h"
 #include "tools/kldesign/source_writer.h"
 #include "tools/kldesign/stored_records.h"
 

@@ -1,4 +1,5 @@
-// kldesign sources DIR OUT: a source folder for everything a data directory lists.
+#include "tools/kldesign/sources_command.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/commands.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_forms.h"
 
 namespace kl::design {
 

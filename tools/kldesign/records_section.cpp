@@ -1,4 +1,4 @@
-#include "tools/kldesign/form_records.h"
+#include "tools/kldesign/records_section.h"
 
 #include <map>
 

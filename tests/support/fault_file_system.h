@@ -10,7 +10,7 @@
 
 #include "platform/file_system.h"
 
-namespace kl {
+namespace kl::testing {
 
 // Not a std::exception: no handler of the system may take a simulated crash for a
 // run-time failure and carry on.
@@ -62,4 +62,4 @@ class FaultFileSystem : public FileSystem {
   int readOnlyError_ = 70;
 };
 
-}  // namespace kl
+}  // namespace kl::testing

@@ -1,8 +1,8 @@
-#include "platform/fault_file_system.h"
+#include "tests/support/fault_file_system.h"
 
 #include "platform/run_time_error.h"
 
-namespace kl {
+namespace kl::testing {
 
 namespace {
 
@@ -82,4 +82,4 @@ void FaultFileSystem::removeDirectory(std::string_view name) {
   disk_.removeDirectory(name);
 }
 
-}  // namespace kl
+}  // namespace kl::testing

@@ -1,4 +1,4 @@
-#include "platform/fault_file_system.h"
+#include "tests/support/fault_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 
 namespace kl {
 namespace {
+
+using testing::FaultFileSystem;
+using testing::SimulatedCrash;
 
 class FaultFileSystemTest : public ::testing::Test {
  protected:

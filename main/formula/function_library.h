@@ -1,6 +1,7 @@
 #pragma once
-// One call of a built-in function: its evaluated arguments and what the functions
-// share. Used by the function library only.
+// The function library: one call of a built-in function, with its evaluated arguments
+// and what the functions share. FormulaEngine::callFunction, the library's entry, is
+// built here; each group of functions has a file of its own. Used by the library only.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,5 @@ class FunctionCall {
 std::string quoted(std::string_view text);
 // The first and last characters removed, unchecked.
 std::string unquoted(std::string_view text);
-
-// The groups of the library; each returns nothing for a number it does not handle.
-std::optional<std::string> textFunction(int number, FunctionCall& call);
-std::optional<std::string> numberFunction(int number, FunctionCall& call);
-std::optional<std::string> dateFunction(int number, FunctionCall& call);
 
 }  // namespace kl

@@ -1,4 +1,4 @@
-#include "tools/kldesign/choice_list.h"
+#include "tools/kldesign/choice_source.h"
 
 #include <algorithm>
 
