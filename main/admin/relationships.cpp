@@ -4,7 +4,7 @@
 #include "main/storage/field_table.h"
 #include "main/storage/form_files.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -55,7 +55,7 @@ std::string relationshipKey(std::string_view ownerTitle, std::string_view relati
   return padText(ownerTitle, kNameLength) + padText(relationshipName, kNameLength);
 }
 
-int32_t findRelationship(IndexFiles& indexes, std::string_view ownerTitle, std::string_view relationshipName) {
+int32_t findRelationship(IndexStore& indexes, std::string_view ownerTitle, std::string_view relationshipName) {
   return indexes.searchKey(kRelationIndexFile, kRelationKeyLength, relationshipKey(ownerTitle, relationshipName), 1,
                            'E');
 }
@@ -69,7 +69,7 @@ std::optional<RelationshipNames> readRelationship(FileSystem& files, int32_t rec
   return RelationshipNames{nameOf(record.values[1]), nameOf(record.values[2]), nameOf(record.values[3])};
 }
 
-ResolvedRelationship resolveRelationship(FileSystem& files, IndexFiles& indexes, std::string_view ownerTitle,
+ResolvedRelationship resolveRelationship(FileSystem& files, IndexStore& indexes, std::string_view ownerTitle,
                                          std::string_view relationshipName, const FieldTable& ownerFields) {
   ResolvedRelationship r;
   int32_t recordNumber = findRelationship(indexes, ownerTitle, relationshipName);

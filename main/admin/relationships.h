@@ -13,7 +13,7 @@
 namespace kl {
 
 class FieldTable;
-class IndexFiles;
+class IndexStore;
 
 constexpr std::string_view kRelationBase = "RELATION";
 constexpr std::string_view kRelationIndexFile = "RELATION.6";
@@ -29,7 +29,7 @@ std::string relationshipKey(std::string_view ownerTitle, std::string_view relati
 
 // The record number of the relationship, 0 when there is none; letter case and
 // trailing blanks of both names are ignored.
-int32_t findRelationship(IndexFiles& indexes, std::string_view ownerTitle, std::string_view relationshipName);
+int32_t findRelationship(IndexStore& indexes, std::string_view ownerTitle, std::string_view relationshipName);
 
 // What a relationship record names, each trimmed of trailing blanks and upper-cased.
 struct RelationshipNames {
@@ -57,7 +57,7 @@ struct ResolvedRelationship {
 
 // Finds the record, the secondary form in BASE.DIR, the owner's key field and the
 // secondary form's key field with its index file, as look-ups and FOR loops need them.
-ResolvedRelationship resolveRelationship(FileSystem& files, IndexFiles& indexes, std::string_view ownerTitle,
+ResolvedRelationship resolveRelationship(FileSystem& files, IndexStore& indexes, std::string_view ownerTitle,
                                          std::string_view relationshipName, const FieldTable& ownerFields);
 
 }  // namespace kl

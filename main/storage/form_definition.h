@@ -15,16 +15,12 @@
 
 namespace kl {
 
-struct SystemState;
-
 // What loading needs from the terminal's settings and the message file.
 struct FormLoadSettings {
   bool dashDateSeparator = false;  // date masks become "??-??-??"
   ColourRoles colours;
   std::string formulaMandatory;  // the `mandatory` value meaning "mandatory by formula"
 };
-// The settings in force; reads the entry-screen block of the message file.
-FormLoadSettings formLoadSettings(SystemState& state);
 
 // The field records and record length only (pack, import).
 struct FieldRecords {
@@ -60,13 +56,8 @@ struct FormDefinition {
   std::string definitionFile() const;
   std::string preparedImageFile() const;
 
-  // The loader as the user meets it: a CHOICE field whose choice list file is missing
-  // or empty beeps, names the field in a message box and waits for a key; a damaged
-  // definition file is named in a box with the way out. Nothing when the form cannot be
-  // opened (also when the definition file is missing; callers check for it and report
-  // that themselves).
-  static std::optional<FormDefinition> load(SystemState& state, std::string_view directory, std::string_view base);
-  // The same without the screen.
+  // The form as far as its files hold it, and what kept it from opening; the loader the
+  // user meets (loadForm) tells the user.
   static FormLoadResult read(FileSystem& files, std::string_view directory, std::string_view base,
                              const FormLoadSettings& settings);
   // Nothing when the definition file is missing.

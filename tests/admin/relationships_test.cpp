@@ -5,34 +5,19 @@
 #include "main/storage/directory_files.h"
 #include "main/storage/field_table.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/storage_report_log.h"
 
 namespace kl {
 namespace {
-
-// Record writes keep RELATION.6 through the index files.
-class Indexes : public IndexMaintenance {
- public:
-  explicit Indexes(IndexFiles& files) : files_(files) {}
-  void insertKey(std::string_view f, int k, std::string_view key, char c) override { files_.insertKey(f, k, key, c); }
-  void insertAppendedKey(std::string_view f, int k, std::string_view key, char c) override {
-    files_.insertAppendedKey(f, k, key, c);
-  }
-  void deleteKey(std::string_view f, int k, std::string_view v, int32_t n, char c) override {
-    files_.deleteKey(f, k, v, n, c);
-  }
-
- private:
-  IndexFiles& files_;
-};
 
 // A data directory with the form Customers (CUST, key field CUSTNO indexed) and the
 // relationships that the owner Orders uses.
 class RelationshipsTest : public ::testing::Test {
  protected:
-  RelationshipsTest() : indexes(sys.state), maintenance(indexes) {
+  RelationshipsTest() : indexes(sys.files, report) {
     testing::DefinitionSpec cust;
     cust.title = "Customers";
     cust.fields = {{.name = "NAME", .length = 30}, {.name = "CUSTNO", .length = 6, .indexed = "Yes"}};
@@ -53,7 +38,7 @@ class RelationshipsTest : public ::testing::Test {
   int32_t add(const std::string& ownerTitle, const std::string& name, const std::string& secondary,
               const std::string& ownerKey, const std::string& secondaryKey, const std::string& key = "") {
     FormDefinition form = relationForm();
-    FormRecords records(sys.files, form, maintenance);
+    FormRecords records(sys.files, form, indexes);
     Record r = blankRecord(form);
     r.values = {ownerTitle,   secondary, ownerKey,
                 secondaryKey, name,      key.empty() ? relationshipKey(ownerTitle, name) : key};
@@ -62,8 +47,8 @@ class RelationshipsTest : public ::testing::Test {
   }
 
   testing::HeadlessSystem sys;
-  IndexFiles indexes;
-  Indexes maintenance;
+  testing::StorageReportLog report;
+  IndexStore indexes;
   FieldTable owner;
 };
 

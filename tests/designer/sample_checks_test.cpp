@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "main/admin/relationships.h"
-#include "main/console/system_state.h"
 #include "main/storage/choice_list_file.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/form_definition.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
 #include "main/storage/index_format.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
+#include "tests/support/storage_report_log.h"
 #include "tools/kldesign/stored_records.h"
 
 namespace kl {
@@ -29,13 +28,12 @@ class SampleChecks : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete dir_; }
 
-  SampleChecks() : files(dir_->path() + "/demo"), state(terminal, files), indexes(state) {}
+  SampleChecks() : files(dir_->path() + "/demo"), indexes(files, report) {}
 
   static testing::TempDirectory* dir_;
   PosixFileSystem files;
-  HeadlessTerminal terminal;
-  SystemState state;
-  IndexFiles indexes;
+  testing::StorageReportLog report;
+  IndexStore indexes;
 };
 
 testing::TempDirectory* SampleChecks::dir_ = nullptr;

@@ -5,7 +5,6 @@
 
 #include <random>
 
-#include "main/console/system_state.h"
 #include "platform/bytes.h"
 #include "platform/run_time_error.h"
 #include "tests/storage/index_test_support.h"
@@ -70,12 +69,11 @@ TEST(IndexBatch, LeavesTheSameBytesOnDiskAfterEveryChange) {
   EXPECT_EQ(batched.walkBackward(), single.walkBackward());
 }
 
-// A system state over a file system that can fail, in the fixture's directory.
+// An index store over a file system that can fail, in the fixture's directory.
 struct FailingDisk {
-  explicit FailingDisk(IndexFixture& ix) : faults(ix.system.files), state(ix.system.terminal, faults), indexes(state) {}
+  explicit FailingDisk(IndexFixture& ix) : faults(ix.system.files), indexes(faults, ix.report) {}
   testing::FaultFileSystem faults;
-  SystemState state;
-  IndexFiles indexes;
+  IndexStore indexes;
 };
 
 TEST(IndexBatch, FailedWriteIsReadAfreshFromTheDisk) {

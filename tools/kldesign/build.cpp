@@ -1,21 +1,21 @@
 #include "tools/kldesign/build.h"
 
+#include <iostream>
 #include <set>
 #include <stdexcept>
 
-#include "main/console/system_state.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/directory_insert.h"
 #include "main/storage/form_files.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "platform/run_time_error.h"
 #include "tools/kldesign/application_checks.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/directory_view.h"
 #include "tools/kldesign/form_data.h"
 #include "tools/kldesign/installer.h"
+#include "tools/kldesign/standard_error_report.h"
 
 namespace kl::design {
 
@@ -44,7 +44,7 @@ std::vector<int> indexedFields(const DefinitionFile& d) {
 class Stage {
  public:
   Stage(FileSystem& files, Application& app, DirectoryView& target, DirectoryView& staging)
-      : app_(app), target_(target), staging_(staging), state_(terminal_, staging), indexes_(state_) {
+      : app_(app), target_(target), staging_(staging), report_(std::cerr), indexes_(staging, report_) {
     (void)files;
   }
 
@@ -80,9 +80,8 @@ class Stage {
   Application& app_;
   DirectoryView& target_;
   DirectoryView& staging_;
-  HeadlessTerminal terminal_;
-  SystemState state_;
-  IndexFiles indexes_;
+  StandardErrorReport report_;
+  IndexStore indexes_;
   std::set<std::string> removals_;  // names of the target to remove
   std::set<std::string> helpers_;   // staged files that only served the build
 };
@@ -142,10 +141,10 @@ void Stage::writeForm(FormSource& form, BuildReport& report) {
   if (keep) return;
   ensureChoiceLists(d);
   if (records) {
-    writeFormRecords(state_, indexes_, form.base, *records, form.sequence);
+    writeFormRecords(staging_, indexes_, form.base, *records, form.sequence);
     report.records += static_cast<int>(records->size());
   } else {
-    buildFormIndexes(state_, indexes_, form.base);
+    buildFormIndexes(staging_, indexes_, form.base);
   }
   removeStaleFiles(form.base, indexedFields(d));
 }
@@ -158,7 +157,7 @@ void Stage::writeSystemRecords(const char* definitionFile, const char* base, con
   staging_.writeWholeFile(def, staging_.readWholeFile(definitionFile));
   StoredDefinition stored = readDefinitionBytes(staging_.readWholeFile(def));
   ensureChoiceLists(stored.definition);
-  writeFormRecords(state_, indexes_, base, records, static_cast<double>(records.size() + 1));
+  writeFormRecords(staging_, indexes_, base, records, static_cast<double>(records.size() + 1));
   staging_.writeWholeFile(definitionFile, staging_.readWholeFile(def));
   staging_.remove(def);
   removals_.insert(std::string(base) + ".PPR");
@@ -231,6 +230,9 @@ void Stage::writeAll(BuildReport& report) {
     }
   }
   writeDirectories();
+  // What the system would call inconsistent must not be installed.
+  if (report_.inconsistentIndexes() > 0)
+    throw std::runtime_error("an index file came out inconsistent; the target is left as it was");
 }
 
 void removeQuietly(FileSystem& files, const std::string& folder) {

@@ -1,7 +1,8 @@
+#include "main/shell/form_load_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "main/console/message_file.h"
-#include "main/storage/form_definition.h"
 #include "main/storage/storage_messages.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/headless_system.h"
@@ -28,7 +29,7 @@ class FormLoadScreenTest : public ::testing::Test {
   // the screen showed while the loader waited.
   std::string rowsShownByAFailedLoad(int rows) {
     sys.terminal.type("{wait 500}{Enter}");
-    EXPECT_FALSE(FormDefinition::load(sys.state, "", "SHIRT"));
+    EXPECT_FALSE(loadForm(sys.state, "", "SHIRT"));
     EXPECT_EQ(sys.terminal.beeps().size(), 1u);
     EXPECT_TRUE(sys.terminal.scriptDone());
     const ScreenImage& shown = sys.terminal.presented();
@@ -40,7 +41,7 @@ class FormLoadScreenTest : public ::testing::Test {
 
 TEST_F(FormLoadScreenTest, TheMessageFileNamesTheMandatoryByFormulaValue) {
   sys.dir.write("SIZES.CHO", testing::choiceListBytes({"S", "M", "L"}, "Sizes"));
-  auto form = FormDefinition::load(sys.state, "", "SHIRT");
+  auto form = loadForm(sys.state, "", "SHIRT");
   ASSERT_TRUE(form);
   EXPECT_EQ(form->fields[1].mandatorySetting, kMandatoryByFormula);
   EXPECT_TRUE(sys.terminal.beeps().empty());

@@ -1,12 +1,13 @@
 #pragma once
-// The index operations every part of the system uses, over the index files of the data
-// directory, with the one traversal cursor they share.
+// The index store: the index operations every part of the system uses, over the index
+// files of the data directory, with the one traversal cursor they share.
 //
 // Every operation takes the index file name and the key length k. Outside a batch each
 // one opens the file and closes it before it returns; inside a batch (IndexBatch) files
 // stay open and their nodes stay in memory, written through on every change, so the
 // file on disk is complete after every operation either way. While a batch is open,
-// index files must change only through this object.
+// index files must change only through this object. What the user must hear of (damage,
+// a build's progress) goes to the storage report.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,30 +17,30 @@
 #include "main/storage/index_cursor.h"
 #include "main/storage/index_file.h"
 #include "main/storage/record_indexing.h"
+#include "main/storage/storage_report.h"
+#include "platform/file_system.h"
 
 namespace kl {
 
-struct SystemState;
-
 // Record writes keep every index in step through the IndexMaintenance side.
-class IndexFiles : public IndexMaintenance {
+class IndexStore : public IndexMaintenance {
  public:
-  explicit IndexFiles(SystemState& state);
-  ~IndexFiles() override;
-  IndexFiles(const IndexFiles&) = delete;
-  IndexFiles& operator=(const IndexFiles&) = delete;
+  IndexStore(FileSystem& files, StorageReport& report);
+  ~IndexStore() override;
+  IndexStore(const IndexStore&) = delete;
+  IndexStore& operator=(const IndexStore&) = delete;
 
   // keyAndRecord: the k key bytes followed by the record number as a LONG. A new file
   // is created by the first insert.
   void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
   // The same, for a record number above every record number in the index.
   void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
-  // Marks the entry deleted. A key or record number that is not there shows
-  // "Inconsistent Index - Please Repack this Form OK!" (and the file's name) and leaves
-  // the file as it was. Every operation that meets a damaged file says the same.
+  // Marks the entry deleted. A key or record number that is not there is reported as an
+  // inconsistent index, and the file is left as it was. Every operation that meets a
+  // damaged file reports the same.
   void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
-  // Creates base.<fieldNumber> afresh from the live records of base.DAT, showing its
-  // progress on row 12.
+  // Creates base.<fieldNumber> afresh from the live records of base.DAT, reporting its
+  // progress record by record.
   void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
                   std::string_view fieldName, char keyClass);
   // Deletes an index file (pack, clearing a form) and forgets what a batch kept of it.
@@ -75,14 +76,12 @@ class IndexFiles : public IndexMaintenance {
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
-  void reportInconsistentIndex(std::string_view file);
-  void showBuildProgress(std::string_view fieldName, int64_t record, int64_t count);
 
-  SystemState& state_;
+  FileSystem& files_;
+  StorageReport& report_;
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
-  int64_t lastPresent_ = 0;                                 // when a build last showed the screen
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
   // The file the last call of a batch used, as the caller named it: walks call again and
   // again with the same name.
@@ -93,13 +92,13 @@ class IndexFiles : public IndexMaintenance {
 // Keeps index files open for as long as it lives.
 class IndexBatch {
  public:
-  explicit IndexBatch(IndexFiles& indexes) : indexes_(indexes) { indexes_.beginBatch(); }
+  explicit IndexBatch(IndexStore& indexes) : indexes_(indexes) { indexes_.beginBatch(); }
   ~IndexBatch() { indexes_.endBatch(); }
   IndexBatch(const IndexBatch&) = delete;
   IndexBatch& operator=(const IndexBatch&) = delete;
 
  private:
-  IndexFiles& indexes_;
+  IndexStore& indexes_;
 };
 
 }  // namespace kl

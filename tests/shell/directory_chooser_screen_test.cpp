@@ -1,4 +1,4 @@
-#include "main/storage/directory_chooser.h"
+#include "main/shell/directory_chooser.h"
 
 #include <gtest/gtest.h>
 

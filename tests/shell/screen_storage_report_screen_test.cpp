@@ -1,4 +1,6 @@
 // What index operations show: the inconsistent-index box and the build's progress line.
+#include "main/shell/screen_storage_report.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/bytes.h"
@@ -7,7 +9,11 @@
 namespace kl {
 namespace {
 
-using testing::IndexFixture;
+// The index fixture with its reports shown on the screen.
+struct IndexFixture : testing::IndexFixture {
+  IndexFixture(int keyLength, char keyClass) : testing::IndexFixture(keyLength, keyClass) { report.passOn = &screen; }
+  ScreenStorageReport screen{system.state};
+};
 
 // What the terminal last showed: the screen while the program waited.
 std::string presentedText(const HeadlessTerminal& terminal, int row, int from, int to) {

@@ -1,11 +1,8 @@
-#include "main/storage/rebuild_directories.h"
+#include "main/storage/directory_rebuild.h"
 
 #include <functional>
 
-#include "main/console/boxes.h"
-#include "main/console/centred_text.h"
 #include "main/console/message_file.h"
-#include "main/console/system_state.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/directory_insert.h"
 #include "main/storage/fixed_text.h"
@@ -39,9 +36,8 @@ bool isSafePattern(std::string_view pattern) {
 
 std::string lessExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }
 
-void rebuildOne(SystemState& state, const DirectoryKind& kind) {
+void rebuildOne(FileSystem& files, StorageReport& report, const DirectoryKind& kind, DirectoryPositions& positions) {
   if (!isSafePattern(kind.pattern)) return;
-  FileSystem& files = state.files;
   files.removeIfExists(kind.directoryFile);
   bool first = true;
   for (const DirectoryEntry& found : files.find(kind.pattern)) {
@@ -54,9 +50,7 @@ void rebuildOne(SystemState& state, const DirectoryKind& kind) {
     {
       auto file = files.open(found.name, OpenMode::Read);
       std::string title = fixedText(file->readAt(file->size() - kind.titleFromEnd, kTitleLength), 0, kTitleLength);
-      state.console.writeAt(12, 22, std::string(37, ' '), state.colours.firstWindow);
-      std::string shown = trimRight(title);
-      state.console.writeAt(12, centredColumn(shown.size()), shown, state.colours.firstWindow);
+      report.listingTitle(trimRight(title));
       record = kind.entry(found.name, title, *file);
     }
     int position = 1;
@@ -65,21 +59,16 @@ void rebuildOne(SystemState& state, const DirectoryKind& kind) {
     else
       position = insertDirectoryEntry(files, kind.directoryFile, kind.recordLength, kTitleLength, 0, record);
     first = false;
-    state.directoryPositions[std::string(kind.directoryFile)] = position;
+    positions[std::string(kind.directoryFile)] = position;
   }
 }
 
 }  // namespace
 
-void rebuildDirectories(SystemState& state) {
-  std::vector<std::string> texts =
-      readMessageBlock(state.files, state.messageFileName, kRebuildDirectoriesBlock, kRebuildLines);
+DirectoryPositions rebuildDirectoryFiles(FileSystem& files, StorageReport& report, std::string_view messageFile) {
+  std::vector<std::string> texts = readMessageBlock(files, messageFile, kRebuildDirectoriesBlock, kRebuildLines);
   auto text = [&](int line) { return trim(texts[size_t(line - 1)]); };
-
-  messageBox(state, 8, 20, 14, 60, state.colours.firstWindow);
-  std::string caption = text(kRebuildCaptionLine);
-  if (caption.size() > 37) caption.resize(37);
-  state.console.writeAt(10, centredColumn(caption.size()), caption, state.colours.firstWindow);
+  report.rebuildingDirectories(text(kRebuildCaptionLine));
 
   std::string secondText = padText(texts[kFormSecondTextLine - 1], 20);
   const DirectoryKind kinds[] = {
@@ -98,7 +87,9 @@ void rebuildDirectories(SystemState& state) {
          return title + padText(name, 12) + integerBytes(static_cast<int>(width));
        }},
   };
-  for (const DirectoryKind& kind : kinds) rebuildOne(state, kind);
+  DirectoryPositions positions;
+  for (const DirectoryKind& kind : kinds) rebuildOne(files, report, kind, positions);
+  return positions;
 }
 
 }  // namespace kl

@@ -1,10 +1,9 @@
-// The loader's side that meets the user: settings from the shared state and the
-// message boxes for a missing choice list and a damaged definition.
+#include "main/shell/form_load_screen.h"
+
 #include "main/console/boxes.h"
 #include "main/console/centred_text.h"
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
-#include "main/storage/form_definition.h"
 #include "main/storage/form_files.h"
 #include "main/storage/storage_messages.h"
 
@@ -57,9 +56,8 @@ FormLoadSettings formLoadSettings(SystemState& state) {
   return settings;
 }
 
-std::optional<FormDefinition> FormDefinition::load(SystemState& state, std::string_view directory,
-                                                   std::string_view base) {
-  FormLoadResult result = read(state.files, directory, base, formLoadSettings(state));
+std::optional<FormDefinition> loadForm(SystemState& state, std::string_view directory, std::string_view base) {
+  FormLoadResult result = FormDefinition::read(state.files, directory, base, formLoadSettings(state));
   if (result.failure == FormLoadResult::Failure::MissingChoiceList) reportMissingChoiceList(state, result.field);
   if (result.form && result.damaged) {
     reportDamagedDefinition(state, definitionFileName(directory, base));

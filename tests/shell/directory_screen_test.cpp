@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "main/console/message_file.h"
+#include "main/shell/duplicate_title.h"
+#include "main/shell/rebuild_directories.h"
+#include "main/shell/screen_storage_report.h"
 #include "main/storage/directory_files.h"
-#include "main/storage/duplicate_title.h"
-#include "main/storage/rebuild_directories.h"
 #include "main/storage/storage_messages.h"
 #include "platform/bytes.h"
 #include "tests/storage/storage_fixtures.h"
@@ -51,6 +52,7 @@ class RebuildScreenTest : public ::testing::Test {
   }
 
   testing::HeadlessSystem sys;
+  ScreenStorageReport report{sys.state};
 };
 
 TEST_F(RebuildScreenTest, ListsEveryValidFileSortedByTitle) {
@@ -66,7 +68,7 @@ TEST_F(RebuildScreenTest, ListsEveryValidFileSortedByTitle) {
   sys.dir.write("TOWNS.CHO", testing::choiceListBytes({"Leeds", "York"}, "Towns"));
   sys.dir.write("BASE.DIR", FormDirectoryEntry{"Gone", "Form", "GONE"}.toBytes());
 
-  rebuildDirectories(sys.state);
+  rebuildDirectories(sys.state, report);
 
   std::string base = sys.dir.read("BASE.DIR");
   auto form = [](const char* title, const char* base) { return FormDirectoryEntry{title, "Form", base}.toBytes(); };
@@ -93,7 +95,7 @@ TEST_F(RebuildScreenTest, AnEmptyDirectoryLeavesNoListAndAWildPatternIsRefused) 
   writeMessages("*.*");
   sys.dir.write("BASE.DIR", FormDirectoryEntry{"Kept", "Form", "KEPT"}.toBytes());
   sys.dir.write("NOTES.TXT", "short");
-  rebuildDirectories(sys.state);
+  rebuildDirectories(sys.state, report);
   EXPECT_EQ(readFormDirectory(sys.files).size(), 1u);  // not rebuilt from "*.*"
   EXPECT_TRUE(sys.dir.exists("NOTES.TXT"));
   EXPECT_FALSE(sys.dir.exists("PROC.DIR"));

@@ -1,12 +1,12 @@
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 
 #include <algorithm>
 
-#include "main/console/boxes.h"
-#include "main/console/centred_text.h"
-#include "main/console/system_state.h"
+#include "main/storage/form_files.h"
+#include "main/storage/index_build.h"
+#include "main/storage/index_delete.h"
+#include "main/storage/index_insert.h"
 #include "main/storage/index_search.h"
-#include "main/storage/index_tree.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -26,11 +26,11 @@ std::string exactKey(std::string_view bytes, int k) {
 
 // The file an operation works on: the batch's open copy, or one opened for this
 // operation alone. Empty when a read finds no file.
-class IndexFiles::Lease {
+class IndexStore::Lease {
  public:
   // mustExist: a change that never creates the file (a delete).
-  Lease(IndexFiles& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
-    FileSystem& fs = owner.state_.files;
+  Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
+    FileSystem& fs = owner.files_;
     int keyLength = indexGeometry(k).keyLength;
     if (owner.batchDepth_ > 0) {
       if (owner.lastFile_ && file == owner.lastName_ && owner.lastFile_->keyLength() == keyLength) {
@@ -70,29 +70,29 @@ class IndexFiles::Lease {
   }
 
  private:
-  IndexFiles& owner_;
+  IndexStore& owner_;
   std::unique_ptr<IndexFile> own_;
   IndexFile* file_ = nullptr;
 };
 
-IndexFiles::IndexFiles(SystemState& state) : state_(state) {}
+IndexStore::IndexStore(FileSystem& files, StorageReport& report) : files_(files), report_(report) {}
 
-IndexFiles::~IndexFiles() = default;
+IndexStore::~IndexStore() = default;
 
-void IndexFiles::endBatch() {
+void IndexStore::endBatch() {
   if (batchDepth_ > 0 && --batchDepth_ == 0) {
     open_.clear();
     lastFile_ = nullptr;
   }
 }
 
-void IndexFiles::forget(std::string_view file) {
+void IndexStore::forget(std::string_view file) {
   open_.erase(upperCase(file));
   lastFile_ = nullptr;
 }
 
 template <typename Change>
-bool IndexFiles::changeIndex(std::string_view file, int k, bool mustExist, Change change) {
+bool IndexStore::changeIndex(std::string_view file, int k, bool mustExist, Change change) {
   std::unique_ptr<Lease> lease;
   try {
     lease = std::make_unique<Lease>(*this, file, k, true, mustExist);
@@ -119,7 +119,7 @@ bool IndexFiles::changeIndex(std::string_view file, int k, bool mustExist, Chang
 }
 
 template <typename Walk>
-int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
+int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
   saved_ = cursor_;
   try {
     Lease lease(*this, file, k, false);
@@ -133,65 +133,65 @@ int32_t IndexFiles::walkIndex(std::string_view file, int k, Walk walk) {
   } catch (const IndexDamaged&) {
     // Ending as if the index held no more would be a wrong answer.
     cursor_ = saved_;
-    reportInconsistentIndex(file);
+    report_.inconsistentIndex(file);
     return 0;
   }
 }
 
-void IndexFiles::insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended) {
+void IndexStore::insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended) {
   std::string key = exactKey(keyAndRecord, k);
   int32_t record = getLong(keyAndRecord, key.size());
   bool done = changeIndex(file, k, false, [&](IndexFile& f) {
     addKey(f, key, record, keyClass, appended);
     return true;
   });
-  if (!done) reportInconsistentIndex(file);
+  if (!done) report_.inconsistentIndex(file);
 }
 
-void IndexFiles::insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
+void IndexStore::insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
   insert(file, k, keyAndRecord, keyClass, false);
 }
 
-void IndexFiles::insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
+void IndexStore::insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) {
   insert(file, k, keyAndRecord, keyClass, true);
 }
 
-void IndexFiles::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
+void IndexStore::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
   std::string exact = exactKey(key, k);
   bool done = changeIndex(file, k, true, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
-  if (!done) reportInconsistentIndex(file);
+  if (!done) report_.inconsistentIndex(file);
 }
 
-void IndexFiles::removeIndexFile(std::string_view file) {
+void IndexStore::removeIndexFile(std::string_view file) {
   forget(file);
-  state_.files.removeIfExists(file);
+  files_.removeIfExists(file);
 }
 
-void IndexFiles::rewindIndex(std::string_view file, int k) {
+void IndexStore::rewindIndex(std::string_view file, int k) {
   walkIndex(file, k, [&](IndexFile& f) {
     placeAtStart(f, cursor_);
     return 0;
   });
 }
 
-void IndexFiles::windToEnd(std::string_view file, int k) {
+void IndexStore::windToEnd(std::string_view file, int k) {
   walkIndex(file, k, [&](IndexFile& f) {
     placeAtEnd(f, cursor_);
     return 0;
   });
 }
 
-int32_t IndexFiles::nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
+int32_t IndexStore::nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
   return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, true, walkMode(mode), firstCall); });
 }
 
-int32_t IndexFiles::previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
+int32_t IndexStore::previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
   return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, false, walkMode(mode), firstCall); });
 }
 
-void IndexFiles::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
+void IndexStore::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
 
-int32_t IndexFiles::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
+int32_t IndexStore::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
   KeyTarget target = searchTarget(value, k, matchClass);
   return walkIndex(file, k, [&](IndexFile& f) {
     if (state != 2) placeBefore(f, cursor_, [&](std::string_view key) { return target(key) < 0; });
@@ -200,7 +200,7 @@ int32_t IndexFiles::searchKey(std::string_view file, int k, std::string_view val
   });
 }
 
-void IndexFiles::seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual) {
+void IndexStore::seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual) {
   KeyTarget target = searchTarget(value, k, keyClass == 'N' ? 'N' : 'E');
   walkIndex(file, k, [&](IndexFile& f) {
     placeBefore(f, cursor_, [&](std::string_view key) { return pastEqual ? target(key) <= 0 : target(key) < 0; });
@@ -208,21 +208,11 @@ void IndexFiles::seekKey(std::string_view file, int k, std::string_view value, c
   });
 }
 
-// The fixed text, and under it the file, so that the user knows which form to pack.
-void IndexFiles::reportInconsistentIndex(std::string_view file) {
-  Console& console = state_.console;
-  const std::string text = "Inconsistent Index - Please Repack this Form OK!";
-  std::string name = "Index file " + std::string(file);
-  if (name.size() > 48) name = name.substr(name.size() - 48);
-  int attribute = state_.colours.overlaidWindow;
-  std::string saved = console.saveRectangle(11, 13, 15, 69);
-  console.beep();
-  messageBox(state_, 11, 14, 14, 66, attribute);
-  console.writeAt(12, (80 - static_cast<int>(text.size())) / 2, text, attribute);  // centred: even length
-  console.writeAt(13, centredColumn(name.size()), name, attribute);
-  console.present();
-  while (console.readKey().empty()) console.idle();
-  console.restoreRectangle(11, 13, saved);
+void IndexStore::buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
+                            std::string_view fieldName, char keyClass) {
+  IndexedField field{base, recordLength, k, fieldOffset, fieldNumber, fieldName, keyClass};
+  forget(indexFileName(base, fieldNumber));
+  buildIndexFile(files_, report_, field);
 }
 
 }  // namespace kl
