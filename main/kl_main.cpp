@@ -13,6 +13,7 @@
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
+#include "main/storage/form_storage.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The actions of the subsystems above the shell. A subsystem still missing here leaves its
 // items doing nothing.
-kl::MainLoopServices menuLoopServices(kl::StorageReport& report) {
+kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
@@ -32,7 +33,7 @@ kl::MainLoopServices menuLoopServices(kl::StorageReport& report) {
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
-              [&report](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, report); });
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
   return services;
 }
 
@@ -45,8 +46,11 @@ int main() {
   try {
     kl::TtyTerminal terminal;
     kl::SystemState state(terminal, files);
+    // One form storage for the run: its index cursor and open forms are shared by every
+    // part that reads or writes records.
     kl::ScreenStorageReport report(state);
-    kl::MainLoopServices services = menuLoopServices(report);
+    kl::FormStorage storage(files, report);
+    kl::MainLoopServices services = menuLoopServices(storage);
     kl::MainLoop loop = [&services](kl::SystemState& s) {
       kl::LoopEnd end = kl::mainLoop(s, services);
       if (end == kl::LoopEnd::Exit) kl::exitProgram(s);

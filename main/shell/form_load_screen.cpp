@@ -60,7 +60,7 @@ std::optional<FormDefinition> loadForm(SystemState& state, std::string_view dire
   FormLoadResult result = FormDefinition::read(state.files, directory, base, formLoadSettings(state));
   if (result.failure == FormLoadResult::Failure::MissingChoiceList) reportMissingChoiceList(state, result.field);
   if (result.form && result.damaged) {
-    reportDamagedDefinition(state, definitionFileName(directory, base));
+    reportDamagedDefinition(state, result.form->definitionFile());
     return std::nullopt;
   }
   return std::move(result.form);

@@ -18,7 +18,8 @@ TEST(StandardErrorReport, NamesEachInconsistentIndexAndKeepsProgressQuiet) {
   EXPECT_EQ(err.str(), "");
   report.inconsistentIndex("CUSTOMER.1");
   report.inconsistentIndex("ORDERS\xFF.2");
-  EXPECT_EQ(err.str(), "kldesign: inconsistent index file CUSTOMER.1\nkldesign: inconsistent index file ORDERS\u00a0.2\n");
+  EXPECT_EQ(err.str(),
+            "kldesign: inconsistent index file CUSTOMER.1\nkldesign: inconsistent index file ORDERS\u00a0.2\n");
   EXPECT_EQ(report.inconsistentIndexes(), 2);
 }
 

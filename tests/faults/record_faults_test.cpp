@@ -186,7 +186,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     EXPECT_TRUE(data == oldData || data == afterData || (kind == FaultKind::DiskFull && data == appendUndone))
         << "the data file holds neither the old nor the new records";
     int32_t records = static_cast<int32_t>(data.size() / size_t(s.form.recordLength));
-    EXPECT_GE(readSequenceCounter(disk, "", "CUSTOMER") - 1, records) << "a sequence number was given twice";
+    EXPECT_GE(readSequenceCounter(disk, "CUSTOMER.DEF") - 1, records) << "a sequence number was given twice";
     testing::IndexAgreement agreement = testing::compareIndexes(disk, s.form);
     if (kind == FaultKind::DiskFull) {
       EXPECT_TRUE(agreement.agrees()) << agreement.describe();

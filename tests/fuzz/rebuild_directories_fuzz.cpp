@@ -8,6 +8,7 @@
 #include "main/shell/rebuild_directories.h"
 #include "main/shell/screen_storage_report.h"
 #include "main/storage/directory_files.h"
+#include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "tests/fuzz/fuzz_files.h"
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kl::HeadlessTerminal terminal;
   kl::SystemState state(terminal, fs);
   kl::ScreenStorageReport report(state);
-  kl::rebuildDirectories(state, report);
+  kl::FormStorage storage(fs, report);
+  kl::rebuildDirectories(state, storage);
   checkSorted(fs, kl::kFormDirectory, kl::FormDirectoryEntry::kLength);
   checkSorted(fs, kl::kProcedureDirectory, kl::ProcedureDirectoryEntry::kLength);
   checkSorted(fs, kl::kChoiceDirectory, kl::ChoiceDirectoryEntry::kLength);

@@ -7,7 +7,7 @@
 
 #include "main/admin/relationships.h"
 #include "main/storage/directory_files.h"
-#include "main/storage/index_store.h"
+#include "main/storage/form_storage.h"
 #include "tests/fuzz/fuzz_files.h"
 
 // Parts: RELATION.DAT, RELATION.6, BASE.DIR, the definition of every form BASE.DIR names.
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plain) fs.writeWholeFile(e.fileName + ".DEF", parts[3]);
   }
   kl::fuzz::QuietReport report;
-  kl::IndexStore indexes(fs, report);
+  kl::FormStorage storage(fs, report);
   kl::FormDefinition owner = kl::relationForm();
-  for (int32_t n = 0; n <= 3; ++n) kl::readRelationship(fs, n);
-  kl::resolveRelationship(fs, indexes, "Orders", "Customer", owner.fields);
-  kl::resolveRelationship(fs, indexes, std::string_view(parts[0]).substr(0, 20), parts[1].substr(0, 20), owner.fields);
+  for (int32_t n = 0; n <= 3; ++n) kl::readRelationship(storage, n);
+  kl::resolveRelationship(storage, "Orders", "Customer", owner.fields);
+  kl::resolveRelationship(storage, std::string_view(parts[0]).substr(0, 20), parts[1].substr(0, 20), owner.fields);
   return 0;
 }

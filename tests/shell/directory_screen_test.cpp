@@ -5,6 +5,7 @@
 #include "main/shell/rebuild_directories.h"
 #include "main/shell/screen_storage_report.h"
 #include "main/storage/directory_files.h"
+#include "main/storage/form_storage.h"
 #include "main/storage/storage_messages.h"
 #include "platform/bytes.h"
 #include "tests/storage/storage_fixtures.h"
@@ -53,6 +54,7 @@ class RebuildScreenTest : public ::testing::Test {
 
   testing::HeadlessSystem sys;
   ScreenStorageReport report{sys.state};
+  FormStorage storage{sys.files, report};
 };
 
 TEST_F(RebuildScreenTest, ListsEveryValidFileSortedByTitle) {
@@ -68,7 +70,7 @@ TEST_F(RebuildScreenTest, ListsEveryValidFileSortedByTitle) {
   sys.dir.write("TOWNS.CHO", testing::choiceListBytes({"Leeds", "York"}, "Towns"));
   sys.dir.write("BASE.DIR", FormDirectoryEntry{"Gone", "Form", "GONE"}.toBytes());
 
-  rebuildDirectories(sys.state, report);
+  rebuildDirectories(sys.state, storage);
 
   std::string base = sys.dir.read("BASE.DIR");
   auto form = [](const char* title, const char* base) { return FormDirectoryEntry{title, "Form", base}.toBytes(); };
@@ -95,7 +97,7 @@ TEST_F(RebuildScreenTest, AnEmptyDirectoryLeavesNoListAndAWildPatternIsRefused) 
   writeMessages("*.*");
   sys.dir.write("BASE.DIR", FormDirectoryEntry{"Kept", "Form", "KEPT"}.toBytes());
   sys.dir.write("NOTES.TXT", "short");
-  rebuildDirectories(sys.state, report);
+  rebuildDirectories(sys.state, storage);
   EXPECT_EQ(readFormDirectory(sys.files).size(), 1u);  // not rebuilt from "*.*"
   EXPECT_TRUE(sys.dir.exists("NOTES.TXT"));
   EXPECT_FALSE(sys.dir.exists("PROC.DIR"));

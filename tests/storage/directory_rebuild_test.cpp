@@ -5,10 +5,10 @@
 #include "main/console/message_file.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/storage_messages.h"
+#include "platform/posix_file_system.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
-#include "platform/posix_file_system.h"
 
 namespace kl {
 namespace {
@@ -24,7 +24,8 @@ TEST(DirectoryRebuild, ReportsWhatItListsAndWhereTheLastEntryWent) {
   texts[kProcedurePatternLine - 1] = "*.PRO";
   texts[kChoiceListPatternLine - 1] = "*.CHO";
   dir.write("MESSAGES", testing::messageFileBytes({{kRebuildDirectoriesBlock, texts}}));
-  for (auto [name, title] : {std::pair{"ORDERS.DEF", "orders"}, {"CUSTOMER.DEF", "Customers"}, {"ZOO.DEF", "Animals"}}) {
+  for (auto [name, title] :
+       {std::pair{"ORDERS.DEF", "orders"}, {"CUSTOMER.DEF", "Customers"}, {"ZOO.DEF", "Animals"}}) {
     testing::DefinitionSpec spec;
     spec.title = title;
     dir.write(name, spec.bytes());

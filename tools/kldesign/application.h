@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main/storage/form_files.h"
 #include "platform/file_system.h"
 #include "tools/kldesign/choice_source.h"
 #include "tools/kldesign/form_source.h"
@@ -11,11 +12,6 @@
 #include "tools/kldesign/procedure_source.h"
 
 namespace kl::design {
-
-inline constexpr const char* kMenusDefinition = "KL.MEN";
-inline constexpr const char* kRelationDefinition = "KL.REL";
-inline constexpr const char* kMenusBase = "MENUS";
-inline constexpr const char* kRelationBase = "RELATION";
 
 struct Application {
   std::vector<FormSource> forms;

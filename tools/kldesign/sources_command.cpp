@@ -44,10 +44,10 @@ std::string baseOf(const std::string& name) { return name.substr(0, name.find('.
 int writeSourceFolder(FileSystem& files, const std::string& out) {
   std::filesystem::create_directories(out);
   SourceFolder folder(out);
-  for (const char* system : {kMenusDefinition, kRelationDefinition}) {
+  for (std::string_view system : {kMenusDefinition, kRelationDefinition}) {
     if (files.exists(system)) {
-      folder.write(system == std::string(kMenusDefinition) ? kMenusBase : kRelationBase, ".form",
-                   dumpDefinition(files, system));
+      folder.write(std::string(system == kMenusDefinition ? kMenusBase : kRelationBase), ".form",
+                   dumpDefinition(files, std::string(system)));
     }
   }
   for (const FormDirectoryEntry& e : readFormDirectory(files)) {
