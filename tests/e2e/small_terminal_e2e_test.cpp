@@ -99,8 +99,8 @@ TEST(SmallTerminal, EscWaitsWhileAScreenHoldsUnsavedWork) {
   ::usleep(300'000);
   EXPECT_TRUE(showsRequest(term, 60, 20)) << "Esc did not leave: " << term.capture();
   term.resize(80, 25);
-  EXPECT_TRUE(term.waitFor("Typed: abc")) << "the keys wait for the program, the Esc was the request's "
-                                          << term.capture();
+  EXPECT_TRUE(term.waitFor("Typed: abc"))
+      << "the keys wait for the program, the Esc was the request's " << term.capture();
   term.sendKeys("Escape");
   EXPECT_TRUE(term.waitFor("Probe ended by its own Esc")) << term.capture();
 }
