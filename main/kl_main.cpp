@@ -58,6 +58,8 @@ int main() {
     };
     kl::runWithFatalErrorHandler(
         state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+  } catch (const kl::TerminalLeft&) {
+    return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {
     failure = e.what();
   }

@@ -66,6 +66,10 @@ ChoiceListResult choiceList(SystemState& state, std::vector<std::string>& items,
 ChoiceListResult choiceList(SystemState& state, const std::vector<std::string>& items,
                             const ChoiceListOptions& options);
 
+// How long a menu that runs a typed number waits for a further digit before it takes the
+// number typed so far.
+inline constexpr int kNumberReturnMs = 200;
+
 // Row 25 while a list waits.
 inline constexpr std::string_view kChoiceHelpLine =
     "Select Choice and Press Enter                                          Esc Exit ";

@@ -56,11 +56,9 @@ class TextEditor {
       }
       Key key = nextKey();
       if (key.text.empty()) continue;  // the wait ended for a Cut or Copy
+      refused_ = false;
       bool leaving = process(key);
-      if (field_.block) {
-        wrapFirstLine(grid_);
-        if (key.is(key::Backspace) || key.is(key::Del)) pullUpAfterDeletion(grid_);
-      }
+      if (!refused_) wrapAfterKey(key.is(key::Backspace) || key.is(key::Del));
       if (ed().feed.empty() && ed().modeAfterFeed) {
         ed().editMode = ed().modeAfterFeed;
         ed().modeAfterFeed = 0;
@@ -164,14 +162,30 @@ class TextEditor {
                      .choice;
     con.restoreRectangle(3, 60, box);
     con.restoreRectangle(25, 1, status);
-    int start = selectionStart(), count = selectionEnd() - start + 1;
+    int start = selectionStart(), end = selectionEnd();
     ed().selecting = false;
     if (choice > 2) return;
-    ed().clipboard = grid_.text.substr(start, count);
+    std::string selected = grid_.text.substr(start, end - start + 1);
     if (choice == 1) {
-      cursor() = start;
-      for (int i = 0; i < count; ++i) ed().feed.push_back(key::Del);
+      // One edit for the whole selection: deleting it a character at a time would let the
+      // word wrap move text into the part still to be deleted.
+      if (cutSelection(grid_, start, end) == BlockEdit::Refused) return refuse();
+      wrapAfterKey(true);
     }
+    ed().clipboard = selected;
+  }
+
+  // The word wrap after every key, and after a deletion the pull-up of the next line.
+  void wrapAfterKey(bool deleted) {
+    if (!field_.block) return;
+    wrapFirstLine(grid_);
+    if (deleted) pullUpAfterDeletion(grid_);
+  }
+
+  // A key that would push text out of the block does nothing but beep.
+  void refuse() {
+    state_.console.beep();
+    refused_ = true;
   }
 
   void startSpelling() {
@@ -300,7 +314,9 @@ class TextEditor {
           deleteCharacters(grid_, p, 1);
       }
     } else if (key.is(key::Del)) {
-      if (!(field_.block && deleteAtLineEnd(grid_))) deleteCharacters(grid_, p, 1);
+      BlockEdit edit = field_.block ? deleteAtLineEnd(grid_) : BlockEdit::NotApplicable;
+      if (edit == BlockEdit::NotApplicable) deleteCharacters(grid_, p, 1);
+      if (edit == BlockEdit::Refused) refuse();
     } else if (key.is(key::Home)) {
       if (field_.block && grid_.columnOf(p) != 0)
         p = grid_.lineStart(line);
@@ -343,6 +359,7 @@ class TextEditor {
   bool* clear_;
   std::string leaveKey_;
   bool afterBackspace_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace
