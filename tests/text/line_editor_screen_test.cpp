@@ -33,7 +33,9 @@ TEST_P(LineEditor, EditsAndLeaves) {
   EXPECT_EQ(result, c.expected);
   EXPECT_EQ(keyName({edited.lastKey, 0}), keyName({c.lastKey, 0}));
   EXPECT_TRUE(sys.terminal.scriptDone());
-  if (c.mode != "C") EXPECT_EQ(sys.text(kRow, kColumn, kColumn + static_cast<int>(c.text.size()) - 1), result);
+  if (c.mode != "C") {
+    EXPECT_EQ(sys.text(kRow, kColumn, kColumn + static_cast<int>(c.text.size()) - 1), result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
