@@ -7,5 +7,6 @@ int buildCommand(int argc, char** argv);
 int dumpCommand(int argc, char** argv);
 int sourcesCommand(int argc, char** argv);
 int evalCommand(int argc, char** argv);
+int dictionaryCommand(int argc, char** argv);
 
 }  // namespace kl::design
