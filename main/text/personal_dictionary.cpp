@@ -38,7 +38,8 @@ void leaveWord(std::string& ignoreList, std::string_view word) {
 void addToPersonalDictionary(SystemState& state, std::string_view word) {
   std::optional<uint64_t> size = state.files.fileSize(kPersonalDictionaryName);
   if (size && *size > kPersonalDictionaryFull) {
-    showTimedNotice(state, {17, 10, 23, 79, 19, 15, 21, 65, 20, 19, "  Sorry - Personal Dictionary is Now Full  ", 3000},
+    showTimedNotice(state,
+                    {17, 10, 23, 79, 19, 15, 21, 65, 20, 19, "  Sorry - Personal Dictionary is Now Full  ", 3000},
                     state.colours.windowAlert);
     return;
   }

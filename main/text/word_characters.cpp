@@ -13,6 +13,19 @@ bool isLetter(unsigned char c) {
 constexpr unsigned char kAccentedCapitals[][2] = {{128, 135}, {142, 132}, {143, 134}, {144, 130},
                                                   {146, 145}, {153, 148}, {154, 129}, {165, 164}};
 
+std::string withCase(std::string_view word, bool lower) {
+  const int from = lower ? 0 : 1, to = lower ? 1 : 0;
+  const char first = lower ? 'A' : 'a', last = lower ? 'Z' : 'z';
+  std::string out(word);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c >= first && c <= last) c = static_cast<char>(lower ? u + ('a' - 'A') : u - ('a' - 'A'));
+    for (const auto& pair : kAccentedCapitals)
+      if (u == pair[from]) c = static_cast<char>(pair[to]);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool isWordCharacter(char first, char second) {
@@ -20,16 +33,9 @@ bool isWordCharacter(char first, char second) {
   return first == '\'' && second != 'S' && second != 's' && second != ' ' && second != '\'';
 }
 
-std::string lowerCaseWord(std::string_view word) {
-  std::string lower(word);
-  for (char& c : lower) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') c = static_cast<char>(u + ('a' - 'A'));
-    for (const auto& pair : kAccentedCapitals)
-      if (u == pair[0]) c = static_cast<char>(pair[1]);
-  }
-  return lower;
-}
+std::string lowerCaseWord(std::string_view word) { return withCase(word, true); }
+
+std::string upperCaseWord(std::string_view word) { return withCase(word, false); }
 
 bool readsAsOneWord(std::string_view word) {
   for (size_t i = 0; i < word.size(); ++i)

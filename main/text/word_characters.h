@@ -13,8 +13,9 @@ namespace kl {
 // the dictionary's accented words are read whole.
 bool isWordCharacter(char first, char second);
 
-// A..Z and the accented capitals of code page 437 become lower case.
+// A..Z and the accented capitals of code page 437 become lower case, and back.
 std::string lowerCaseWord(std::string_view word);
+std::string upperCaseWord(std::string_view word);
 
 // True when a checker scanning a text would take the whole of word as one word.
 bool readsAsOneWord(std::string_view word);

@@ -44,8 +44,8 @@ TEST_F(ShippedDictionary, EveryGroupIsFoundWholeThroughTheIndex) {
 }
 
 TEST_F(ShippedDictionary, KnowsEverydayBritishWordsAndSuggestsForMisspellings) {
-  for (const char* word : {"the", "harbour", "colour", "organise", "receive", "customer", "don't", "o'clock",
-                           "caf\x82", "accommodation"})
+  for (const char* word :
+       {"the", "harbour", "colour", "organise", "receive", "customer", "don't", "o'clock", "caf\x82", "accommodation"})
     EXPECT_TRUE(knows(word)) << word;
   struct Misspelling {
     const char* typed;

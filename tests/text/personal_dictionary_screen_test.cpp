@@ -16,7 +16,8 @@ class PersonalDictionary : public ::testing::Test {
   std::string shown(int row, int from, int to) const {
     const ScreenImage& image = sys.terminal.presented();
     std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
+    for (int c = from; c <= to; ++c)
+      s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
     return s;
   }
   int shownAttribute(int row, int column) const {

@@ -26,9 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ph_sounds_f", "phone", "fn"}, KeyCase{"phone_spelt_fone", "fone", "fn"},
         KeyCase{"kn_sounds_n", "knife", "nf"}, KeyCase{"knife_spelt_nife", "nife", "nf"},
         KeyCase{"t_after_s_silent_in_sten", "listen", "lcn"}, KeyCase{"listen_spelt_lisen", "lisen", "lcn"},
-        KeyCase{"mb_sounds_m", "comb", "cn"}, KeyCase{"final_e_silent", "come", "cn"},
-        KeyCase{"graph", "graph", "grf"}, KeyCase{"graph_spelt_graf", "graf", "grf"},
-        KeyCase{"d_sounds_t", "dog", "tg"}, KeyCase{"vowels_all_alike", "dug", "tg"},
+        KeyCase{"mb_sounds_m", "comb", "cn"}, KeyCase{"final_e_silent", "come", "cn"}, KeyCase{"graph", "graph", "grf"},
+        KeyCase{"graph_spelt_graf", "graf", "grf"}, KeyCase{"d_sounds_t", "dog", "tg"},
+        KeyCase{"vowels_all_alike", "dug", "tg"},
         // Plural endings, -tion and the cut to five letters.
         KeyCase{"plural_s_dropped", "dogs", "tg"}, KeyCase{"plural_es_dropped", "boxes", "bc"},
         KeyCase{"singular_of_boxes", "box", "bc"}, KeyCase{"tion_sounds_c", "nation", "ncn"},

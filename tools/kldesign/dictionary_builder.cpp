@@ -75,8 +75,7 @@ Layout layOut(const std::vector<Candidate>& chosen) {
     for (const std::string& w : words) layout.text += w + ":";
     layout.words += words.size();
   }
-  while (layout.index.size() < static_cast<size_t>(kDictionaryIndexLines))
-    layout.index.emplace_back(kUnusedIndexLine);
+  while (layout.index.size() < static_cast<size_t>(kDictionaryIndexLines)) layout.index.emplace_back(kUnusedIndexLine);
   return layout;
 }
 
