@@ -36,20 +36,21 @@ bool DictionaryGroup::holds(std::string_view word) const {
 }
 
 DictionaryGroup findDictionaryGroup(File& dictionary, const std::vector<std::string>& index, std::string_view key) {
+  // Searched as stored: only the group's words are shifted back.
   const int block = dictionaryBlockFor(index, key);
-  const std::string window =
-      shiftOutOfDictionary(dictionary.readAt(dictionaryBlockStart(block), dictionaryBlockLength(block)));
-  const std::string header = ";" + std::string(key) + ":";
+  const std::string window = dictionary.readAt(dictionaryBlockStart(block), dictionaryBlockLength(block));
+  const std::string header = shiftIntoDictionary(";" + std::string(key) + ":");
+  const char semicolon = shiftIntoDictionary(";")[0], colon = shiftIntoDictionary(":")[0];
   DictionaryGroup group;
   size_t at = window.find(header);
   if (at == std::string::npos) return group;
   group.found = true;
   size_t from = at + header.size();
-  size_t end = std::min(window.find(';', from), window.size());
+  size_t end = std::min(window.find(semicolon, from), window.size());
   while (from < end) {
-    size_t colon = std::min(window.find(':', from), end);
-    if (colon > from) group.words.push_back(window.substr(from, colon - from));
-    from = colon + 1;
+    size_t next = std::min(window.find(colon, from), end);
+    if (next > from) group.words.push_back(shiftOutOfDictionary(std::string_view(window).substr(from, next - from)));
+    from = next + 1;
   }
   return group;
 }

@@ -148,21 +148,14 @@ class SpellingRun {
     }
     state_.console.beep();
     const std::vector<std::string>& suggestions = group.words;
-    const int choice = offer(suggestionItems(suggestions), preselectedItem(word, suggestions),
-                             target_.left + start % target_.width);
+    const int choice =
+        offer(suggestionItems(suggestions), preselectedItem(word, suggestions), target_.left + start % target_.width);
     paint(start, length, target_.colour);
     switch (choice) {
-      case 1:
-        leaveWord(state_.ignoreList, word);
-        return Next::Scan;
-      case 2:
-        target_.cursor = start;
-        return Next::End;
-      case 3:
-        addToPersonalDictionary(state_, word);
-        return Next::Scan;
-      default:
-        break;
+      case 1: leaveWord(state_.ignoreList, word); return Next::Scan;
+      case 2: target_.cursor = start; return Next::End;
+      case 3: addToPersonalDictionary(state_, word); return Next::Scan;
+      default: break;
     }
     const size_t suggestion = static_cast<size_t>(choice - 4);
     if (choice < 4 || suggestion >= suggestions.size()) return Next::End;  // Esc

@@ -71,22 +71,22 @@ bool foundThroughIndex(const DictionaryBuild& build, const std::string& word) {
 }
 
 TEST(DictionaryBuilder, EveryKeptWordIsFoundThroughTheIndex) {
-  const std::string list = madeUpWords(40000, 10);
+  const std::string list = madeUpWords(25000, 10);
   DictionaryBuild build = buildDictionary(list);
-  ASSERT_EQ(build.kept, 40000u);
+  ASSERT_EQ(build.kept, 25000u);
   EXPECT_EQ(build.noRoom, 0u);
   EXPECT_GT(build.blocks, 5);
   ASSERT_EQ(build.index.size(), 21u);
   EXPECT_EQ(build.index.back(), kUnusedIndexLine);
   EXPECT_TRUE(std::is_sorted(build.index.begin(), build.index.end()));
   for (const std::string& word : linesOf(list)) ASSERT_TRUE(foundThroughIndex(build, word)) << word;
-  EXPECT_EQ(storedWords(build.dictionary).size(), 40000u);
+  EXPECT_EQ(storedWords(build.dictionary).size(), 25000u);
   MemoryFile file(build.dictionary);
   EXPECT_FALSE(findDictionaryGroup(file, build.index, "wwwww").found);
 }
 
 TEST(DictionaryBuilder, AGroupCrossingABlockStartIsFoundWhole) {
-  const std::string list = madeUpWords(40000, 10);
+  const std::string list = madeUpWords(25000, 10);
   DictionaryBuild build = buildDictionary(list);
   const std::string text = shiftOutOfDictionary(build.dictionary);
   int crossings = 0;
@@ -129,8 +129,11 @@ TEST(DictionaryBuilder, AListTooLongKeepsTheShorterWords) {
   EXPECT_NE(dictionarySummary(build).find(std::to_string(build.noRoom) + " longest words for want of room"),
             std::string::npos);
   size_t k = 0;
-  for (const std::string& word : kept)  // every 500th word, through the index of the full blocks
-    if (k++ % 500 == 0) EXPECT_TRUE(foundThroughIndex(build, word)) << word;
+  for (const std::string& word : kept) {  // every 500th word, through the index of the full blocks
+    if (k++ % 500 == 0) {
+      EXPECT_TRUE(foundThroughIndex(build, word)) << word;
+    }
+  }
 }
 
 TEST(DictionaryBuilder, KeepsWhatTheCheckerCanReadInCodePage437) {

@@ -33,7 +33,8 @@ class SpellingCheck : public ::testing::Test {
   std::string line(const std::string& text, const std::string& keys, int column = kColumn) {
     sys.terminal.type(keys);
     bool clear = false;
-    return trimRight(editLine(sys.state, kRow, column, sys.state.colours.fieldColour, padText(text, kWidth), clear, ""));
+    return trimRight(
+        editLine(sys.state, kRow, column, sys.state.colours.fieldColour, padText(text, kWidth), clear, ""));
   }
   // The same, for a script that ends while the check waits (the screen then shows why).
   void lineUntilTheScriptEnds(const std::string& text, const std::string& keys, int column = kColumn) {
@@ -52,7 +53,8 @@ class SpellingCheck : public ::testing::Test {
   std::string shown(int row, int from, int to) const {
     const ScreenImage& image = sys.terminal.presented();
     std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
+    for (int c = from; c <= to; ++c)
+      s += static_cast<char>(image.chars[static_cast<size_t>((row - 1) * kColumns + c - 1)]);
     return s;
   }
   int attribute(int row, int column) { return sys.console().readAttributeAt(row, column); }
@@ -63,8 +65,7 @@ class SpellingCheck : public ::testing::Test {
 TEST_F(SpellingCheck, KnownWordsLookOK) {
   sys.dir.write("KL.D02", ":quayside:");
   sys.console().writeAt(15, 36, "underneath", 7);
-  EXPECT_EQ(checkAlone("The cat sat on the quayside, Kelvane's mat."),
-            "The cat sat on the quayside, Kelvane's mat.");
+  EXPECT_EQ(checkAlone("The cat sat on the quayside, Kelvane's mat."), "The cat sat on the quayside, Kelvane's mat.");
   EXPECT_EQ(shown(15, 36, 43), "Looks OK");
   EXPECT_EQ(sys.text(15, 36, 45), "underneath") << "put back after the wait";
   EXPECT_TRUE(sys.terminal.beeps().empty());
@@ -113,14 +114,14 @@ TEST_P(SpellingReplacement, TypesTheChosenWord) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, SpellingReplacement,
-    ::testing::Values(Replacing{"preselected", "i recieve it", "{Enter}", "i receive it"},
-                      Replacing{"capitalised", "Recieve it", "{Enter}", "Receive it"},
-                      Replacing{"in_capitals", "I RECIEVE IT", "{Enter}", "I RECEIVE IT"},
-                      Replacing{"second_suggestion", "definately", "5{Enter}", "definitely"},
-                      Replacing{"two_in_a_row", "seperate dogg", "{Enter}{wait 200}4{Enter}", "separate dog"},
-                      Replacing{"a_longer_word_at_the_end", "dogg", "{Down}{Enter}", "dug"}));
+INSTANTIATE_TEST_SUITE_P(Words, SpellingReplacement,
+                         ::testing::Values(Replacing{"preselected", "i recieve it", "{Enter}", "i receive it"},
+                                           Replacing{"capitalised", "Recieve it", "{Enter}", "Receive it"},
+                                           Replacing{"in_capitals", "I RECIEVE IT", "{Enter}", "I RECEIVE IT"},
+                                           Replacing{"second_suggestion", "definately", "5{Enter}", "definitely"},
+                                           Replacing{"two_in_a_row", "seperate dogg", "{Enter}{wait 200}4{Enter}",
+                                                     "separate dog"},
+                                           Replacing{"a_longer_word_at_the_end", "dogg", "{Down}{Enter}", "dug"}));
 
 TEST_F(SpellingCheck, ABlockIsCheckedAcrossItsLines) {
   sys.terminal.type("{Ctrl+S}{wait 200}{Enter}{wait 200}{Down}{Down}{Enter}");
@@ -197,7 +198,8 @@ TEST_F(SpellingCheck, AFullPersonalDictionaryRefusesAndTheCheckGoesOn) {
   const std::string full = ":" + std::string(32001, 'x') + ":";
   sys.dir.write("KL.D02", full);
   // The refusal shows for 3 seconds; the check then goes on to the next word.
-  EXPECT_EQ(line("quayside recieve", "{Ctrl+S}{wait 200}3{Enter}{wait 200}{Enter}{wait 200}{Enter}"), "quayside receive");
+  EXPECT_EQ(line("quayside recieve", "{Ctrl+S}{wait 200}3{Enter}{wait 200}{Enter}{wait 200}{Enter}"),
+            "quayside receive");
   EXPECT_EQ(sys.dir.read("KL.D02"), full);
   EXPECT_EQ(sys.terminal.beeps().size(), 2u);
 }

@@ -40,8 +40,9 @@ struct CapitalCase {
 
 void PrintTo(const CapitalCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr char kEpee[] = "\x82p\x82"
-                         "e";  // épée
+constexpr char kEpee[] =
+    "\x82p\x82"
+    "e";  // épée
 
 class Replacement : public ::testing::TestWithParam<CapitalCase> {};
 
@@ -49,15 +50,15 @@ TEST_P(Replacement, KeepsTheCapitals) {
   EXPECT_EQ(replacementFor(GetParam().typed, GetParam().suggestion), GetParam().replacement);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, Replacement,
-    ::testing::Values(CapitalCase{"lower_case", "recieve", "receive", "receive"},
-                      CapitalCase{"capitalised", "Recieve", "receive", "Receive"},
-                      CapitalCase{"all_capitals", "RECIEVE", "receive", "RECEIVE"},
-                      CapitalCase{"last_letter_decides_capitals", "recievE", "receive", "RECEIVE"},
-                      CapitalCase{"first_below_bracket", "'tis", "this", "This"},
-                      CapitalCase{"accents_in_capitals", "CAFE", "caf\x82", "CAF\x90"},
-                      CapitalCase{"accented_first_letter_is_above_bracket", "\x90pee", kEpee, kEpee}));
+INSTANTIATE_TEST_SUITE_P(Words, Replacement,
+                         ::testing::Values(CapitalCase{"lower_case", "recieve", "receive", "receive"},
+                                           CapitalCase{"capitalised", "Recieve", "receive", "Receive"},
+                                           CapitalCase{"all_capitals", "RECIEVE", "receive", "RECEIVE"},
+                                           CapitalCase{"last_letter_decides_capitals", "recievE", "receive", "RECEIVE"},
+                                           CapitalCase{"first_below_bracket", "'tis", "this", "This"},
+                                           CapitalCase{"accents_in_capitals", "CAFE", "caf\x82", "CAF\x90"},
+                                           CapitalCase{"accented_first_letter_is_above_bracket", "\x90pee", kEpee,
+                                                       kEpee}));
 
 }  // namespace
 }  // namespace kl
