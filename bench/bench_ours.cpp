@@ -2,14 +2,13 @@
 // Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
 // import, a pack or a procedure run is.
 #include "bench/storage_bench.h"
-#include "main/console/system_state.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
 #include "tests/storage/storage_fixtures.h"
+#include "tests/support/storage_report_log.h"
 
 namespace kl::bench {
 
@@ -19,7 +18,7 @@ const std::string kNames = "CUSTOMER.1";
 const std::string kAmounts = "CUSTOMER.2";
 
 // Both indexes in order: the number of entries and the sum of position x record.
-Measure walkBoth(IndexFiles& indexes) {
+Measure walkBoth(IndexStore& indexes) {
   Measure m;
   double start = now();
   IndexBatch batch(indexes);
@@ -34,16 +33,15 @@ Measure walkBoth(IndexFiles& indexes) {
 }  // namespace
 
 Results runOurs(const Dataset& data, const std::string& directory) {
-  HeadlessTerminal terminal;
   PosixFileSystem files(directory, {});
-  SystemState state(terminal, files);
+  testing::StorageReportLog report;
   testing::DefinitionSpec definition;
   definition.fields = {{.name = "Name", .length = 20, .indexed = "Yes"},
                        {.name = "Amount", .type = "FLOATING PT", .length = 8, .indexed = "Yes"},
                        {.name = "Town", .length = 30}};
   files.writeWholeFile("CUSTOMER.DEF", definition.bytes());
   FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
-  IndexFiles indexes(state);
+  IndexStore indexes(files, report);
   Results out;
   int n = static_cast<int>(data.names.size());
 
@@ -80,7 +78,7 @@ Results runOurs(const Dataset& data, const std::string& directory) {
     out.deleteTenth.seconds = now() - start;
   }
   out.walkAfterDelete = walkBoth(indexes);
-  if (!terminal.beeps().empty()) out.walkAfterDelete.checksum = -1;  // an index reported itself inconsistent
+  if (!report.inconsistentIndexes.empty()) out.walkAfterDelete.checksum = -1;  // an index reported itself inconsistent
   return out;
 }
 

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     }  // the terminal is handed back before the main program takes it
     if (outcome == kl::LaunchOutcome::Refused) return 1;
     kl::replaceProgram(files.hostPath("KL.OVL"), {"KL.OVL"});
+  } catch (const kl::TerminalLeft&) {
+    return 0;  // the user left on the request to enlarge the terminal
   } catch (const kl::RunTimeError& e) {
     std::fprintf(stderr, "KL: %s\n", e.what());
     return 1;

@@ -7,11 +7,13 @@
 #include "main/console/system_state.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
+#include "main/shell/rebuild_directories.h"
+#include "main/shell/screen_storage_report.h"
 #include "main/shell/subsystem_actions.h"
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
-#include "main/storage/rebuild_directories.h"
+#include "main/storage/form_storage.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
@@ -21,7 +23,7 @@ namespace {
 
 // The actions of the subsystems above the shell. A subsystem still missing here leaves its
 // items doing nothing.
-kl::MainLoopServices menuLoopServices() {
+kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
@@ -31,7 +33,7 @@ kl::MainLoopServices menuLoopServices() {
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
-              [](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state); });
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
   return services;
 }
 
@@ -44,7 +46,11 @@ int main() {
   try {
     kl::TtyTerminal terminal;
     kl::SystemState state(terminal, files);
-    kl::MainLoopServices services = menuLoopServices();
+    // One form storage for the run: its index cursor and open forms are shared by every
+    // part that reads or writes records.
+    kl::ScreenStorageReport report(state);
+    kl::FormStorage storage(files, report);
+    kl::MainLoopServices services = menuLoopServices(storage);
     kl::MainLoop loop = [&services](kl::SystemState& s) {
       kl::LoopEnd end = kl::mainLoop(s, services);
       if (end == kl::LoopEnd::Exit) kl::exitProgram(s);
@@ -52,6 +58,8 @@ int main() {
     };
     kl::runWithFatalErrorHandler(
         state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+  } catch (const kl::TerminalLeft&) {
+    return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {
     failure = e.what();
   }

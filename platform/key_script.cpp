@@ -63,6 +63,8 @@ KeyEvent parseKey(const std::string& token) {
     }
   }
   if (text.empty()) throw std::invalid_argument("unknown key in script: {" + token + "}");
+  // Shift+Tab is a key of its own, as the terminal reports it: not a Tab with Shift held.
+  if (text == key::Tab && (mods & kShiftMask)) return KeyEvent{key::ShiftTab, mods};
   if (text.size() == 2 && text[0] == '\0')
     text = extendedKey(scanCodeWithModifiers(static_cast<unsigned char>(text[1]), mods));
   return KeyEvent{text, mods};

@@ -76,7 +76,7 @@ std::string keyName(const KeyEvent& k) {
       case 81: return prefix + "PgDn";
       case 82: return prefix + "Ins";
       case 83: return prefix + "Del";
-      case 15: return prefix + "Tab";
+      case 15: return prefix + (k.modifiers & kShiftMask ? "" : "Shift+") + "Tab";
       default: break;
     }
     return prefix + "scan " + std::to_string(scan);

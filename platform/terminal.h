@@ -47,6 +47,31 @@ class Terminal {
   // Takes the terminal back; the next present draws the whole screen, since the program
   // may have left anything on it.
   virtual void resume() = 0;
+
+  // Screens that hold work the user has not saved say so while they do (see UnsavedWork):
+  // the terminal never ends the program under them on the user's word.
+  void noteUnsavedWork(int change) { unsavedWork_ += change; }
+  bool holdsUnsavedWork() const { return unsavedWork_ > 0; }
+
+ private:
+  int unsavedWork_ = 0;
 };
+
+// While it lives, the screen that made it holds unsaved work.
+class UnsavedWork {
+ public:
+  explicit UnsavedWork(Terminal& terminal) : terminal_(terminal) { terminal_.noteUnsavedWork(1); }
+  ~UnsavedWork() { terminal_.noteUnsavedWork(-1); }
+  UnsavedWork(const UnsavedWork&) = delete;
+  UnsavedWork& operator=(const UnsavedWork&) = delete;
+
+ private:
+  Terminal& terminal_;
+};
+
+// Thrown out of a terminal call when the user chose to leave the program there (Esc on
+// the request to enlarge a too-small terminal). It is not a std::exception, so no handler
+// of the system takes it for a failure; the programs end quietly when it reaches them.
+class TerminalLeft {};
 
 }  // namespace kl

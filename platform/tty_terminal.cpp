@@ -7,11 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <curses.h>
 #include <term.h>
@@ -72,6 +74,28 @@ int64_t monotonicMs() {
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kEscapeDelayMs = 25;
+constexpr int kTooSmallPollMs = 250;
+
+// The text in lines of at most `width` characters, broken at blanks; a word longer than a
+// line is cut.
+std::vector<std::string> wrapWords(const std::string& text, int width) {
+  std::vector<std::string> wrapped;
+  if (width < 1) return wrapped;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = std::min(text.find(' ', start), text.size());
+    std::string word = text.substr(start, std::min<size_t>(end - start, static_cast<size_t>(width)));
+    if (!line.empty() && line.size() + 1 + word.size() > static_cast<size_t>(width)) {
+      wrapped.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
 
 }  // namespace
 
@@ -103,7 +127,9 @@ TtyTerminal::TtyTerminal() {
 }
 
 TtyTerminal::~TtyTerminal() {
-  if (haveLast_) present(last_);
+  // The last screen goes out unless the terminal is too small: nothing may wait here.
+  if (gResized) checkSize();
+  if (haveLast_ && !tooSmall_) draw(last_);
   restoreTerminal();
   gSaved.active = false;
 }
@@ -141,17 +167,51 @@ void TtyTerminal::checkSize() {
     rows_ = kRows;
     columns_ = kColumns;
   }
-  bool small = rows_ < kRows || columns_ < kColumns;
-  if (small != tooSmall_ || small) fullRepaint_ = true;
-  tooSmall_ = small;
+  tooSmall_ = rows_ < kRows || columns_ < kColumns;
+  fullRepaint_ = true;  // a resized terminal may have moved or dropped what it showed
+}
+
+void TtyTerminal::waitForRoom() {
+  if (!tooSmall_) return;
+  drawTooSmall();
+  while (tooSmall_) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    // A resize interrupts the wait; the timeout covers one that came just before it.
+    if (::poll(&p, 1, kTooSmallPollMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) sleep(kTooSmallPollMs);
+    size_t known = keys_.size();
+    decodeReady();
+    for (size_t i = known; i < keys_.size();) {
+      if (keys_[i].key.text != key::Esc || keys_[i].key.modifiers != 0) {
+        keys_[i++].typedWhileTooSmall = true;
+        continue;
+      }
+      // Esc answers the request on the screen; it is no key for the program.
+      if (!holdsUnsavedWork()) {
+        flush("\x1b[0m\x1b[H\x1b[2J");
+        throw TerminalLeft();
+      }
+      beep();
+      keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (gResized) {
+      gResized = 0;
+      checkSize();
+      if (tooSmall_) drawTooSmall();
+    }
+  }
 }
 
 void TtyTerminal::drawTooSmall() {
-  std::string msg = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) + " x " +
-                    std::to_string(rows_) + ").";
-  if (static_cast<int>(msg.size()) > columns_) msg = "Need 80x25";
-  if (static_cast<int>(msg.size()) > columns_) msg.resize(static_cast<size_t>(columns_ > 0 ? columns_ : 0));
-  flush("\x1b[0m\x1b[H\x1b[2J\x1b[?25l" + msg);
+  const std::string message = "Kelvane needs a terminal of at least 80 x 25; this one is " + std::to_string(columns_) +
+                              " x " + std::to_string(rows_) + ". Enlarge the window, or press Esc to leave.";
+  std::vector<std::string> shown = wrapWords(message, columns_);
+  int top = rows_ > static_cast<int>(shown.size()) ? (rows_ - static_cast<int>(shown.size())) / 2 : 0;
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  for (int i = 0; i < static_cast<int>(shown.size()) && top + i < rows_; ++i) {
+    int left = (columns_ - static_cast<int>(shown[i].size())) / 2;
+    out += "\x1b[" + std::to_string(top + i + 1) + ";" + std::to_string(left + 1) + "H" + shown[i];
+  }
+  flush(out);
 }
 
 std::string TtyTerminal::attributeSequence(uint8_t a) const {
@@ -184,11 +244,11 @@ void TtyTerminal::present(const ScreenImage& image) {
     gResized = 0;
     checkSize();
   }
-  if (tooSmall_) {
-    if (fullRepaint_) drawTooSmall();
-    fullRepaint_ = false;
-    return;
-  }
+  waitForRoom();
+  draw(image);
+}
+
+void TtyTerminal::draw(const ScreenImage& image) {
   std::string out;
   if (fullRepaint_) out += "\x1b[0m\x1b[H\x1b[2J";
   int currentAttr = -1;
@@ -256,7 +316,8 @@ std::optional<KeyEvent> TtyTerminal::pollKey() {
 void TtyTerminal::discardTypeAhead() {
   decodeReady();
   int64_t now = monotonicMs();
-  while (!keys_.empty() && now - keys_.front().arrivedMs > kTypeAheadMs) keys_.pop_front();
+  while (!keys_.empty() && !keys_.front().typedWhileTooSmall && now - keys_.front().arrivedMs > kTypeAheadMs)
+    keys_.pop_front();
 }
 
 void TtyTerminal::waitForInput(int milliseconds) {

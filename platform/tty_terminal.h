@@ -2,6 +2,11 @@
 // The real terminal: draws the cells on the terminal's normal screen with the
 // capabilities ncurses' terminfo reports, reads raw key bytes and decodes them.
 // The terminal is put back as it was on every way out, signals included.
+//
+// A terminal smaller than 80 x 25 shows no cells: a request to enlarge it covers the
+// screen and the program waits inside present() until the size is back, keeping what
+// the user types meanwhile. Esc there leaves the program (TerminalLeft) unless a screen
+// holds unsaved work.
 #include <deque>
 #include <memory>
 #include <string>
@@ -34,7 +39,9 @@ class TtyTerminal : public Terminal {
   void enterRawMode();
   void readAvailable(int timeoutMs);
   void checkSize();
+  void waitForRoom();
   void drawTooSmall();
+  void draw(const ScreenImage& image);
   std::string attributeSequence(uint8_t attribute) const;
   std::string cellText(uint8_t ch) const;
   void flush(const std::string& out);
@@ -42,6 +49,7 @@ class TtyTerminal : public Terminal {
   struct ArrivedKey {
     KeyEvent key;
     int64_t arrivedMs;
+    bool typedWhileTooSmall = false;  // never type-ahead: the program could not ask for it
   };
   void decodeReady();
   KeyDecoder decoder_;

@@ -4,7 +4,7 @@
 #include "main/storage/field_table.h"
 #include "main/storage/form_files.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -13,14 +13,6 @@ namespace {
 
 constexpr int kNameLength = 20;
 
-// Reading relationships changes no index.
-class NoIndexChanges : public IndexMaintenance {
- public:
-  void insertKey(std::string_view, int, std::string_view, char) override {}
-  void insertAppendedKey(std::string_view, int, std::string_view, char) override {}
-  void deleteKey(std::string_view, int, std::string_view, int32_t, char) override {}
-};
-
 std::string nameOf(const std::string& value) { return upperCase(trimRight(value)); }
 
 }  // namespace
@@ -28,6 +20,7 @@ std::string nameOf(const std::string& value) { return upperCase(trimRight(value)
 FormDefinition relationForm() {
   FormDefinition form;
   form.base = kRelationBase;
+  form.definitionName = kRelationDefinition;
   form.dataFile = dataFileName("", kRelationBase);
   form.recordLength = kRelationRecordLength;
   const char* names[] = {"OWNER", "SECONDARY FORM", "OWNER KEY", "SECONDARY KEY", "NAME", "KEY"};
@@ -55,25 +48,25 @@ std::string relationshipKey(std::string_view ownerTitle, std::string_view relati
   return padText(ownerTitle, kNameLength) + padText(relationshipName, kNameLength);
 }
 
-int32_t findRelationship(IndexFiles& indexes, std::string_view ownerTitle, std::string_view relationshipName) {
-  return indexes.searchKey(kRelationIndexFile, kRelationKeyLength, relationshipKey(ownerTitle, relationshipName), 1,
-                           'E');
+int32_t findRelationship(FormStorage& storage, std::string_view ownerTitle, std::string_view relationshipName) {
+  return storage.indexes.searchKey(kRelationIndexFile, kRelationKeyLength,
+                                   relationshipKey(ownerTitle, relationshipName), 1, 'E');
 }
 
-std::optional<RelationshipNames> readRelationship(FileSystem& files, int32_t recordNumber) {
+std::optional<RelationshipNames> readRelationship(FormStorage& storage, int32_t recordNumber) {
   FormDefinition form = relationForm();
-  NoIndexChanges indexes;
-  FormRecords records(files, form, indexes);
+  FormRecords records(storage.files, form, storage.indexes);
   Record record;
   if (!records.readRecord(recordNumber, record) || record.values.size() < 4) return std::nullopt;
   return RelationshipNames{nameOf(record.values[1]), nameOf(record.values[2]), nameOf(record.values[3])};
 }
 
-ResolvedRelationship resolveRelationship(FileSystem& files, IndexFiles& indexes, std::string_view ownerTitle,
+ResolvedRelationship resolveRelationship(FormStorage& storage, std::string_view ownerTitle,
                                          std::string_view relationshipName, const FieldTable& ownerFields) {
+  FileSystem& files = storage.files;
   ResolvedRelationship r;
-  int32_t recordNumber = findRelationship(indexes, ownerTitle, relationshipName);
-  std::optional<RelationshipNames> names = recordNumber ? readRelationship(files, recordNumber) : std::nullopt;
+  int32_t recordNumber = findRelationship(storage, ownerTitle, relationshipName);
+  std::optional<RelationshipNames> names = recordNumber ? readRelationship(storage, recordNumber) : std::nullopt;
   if (!names) {
     r.failure = ResolvedRelationship::Failure::NoRelationship;
     return r;

@@ -13,9 +13,8 @@
 namespace kl {
 
 class FieldTable;
-class IndexFiles;
+struct FormStorage;
 
-constexpr std::string_view kRelationBase = "RELATION";
 constexpr std::string_view kRelationIndexFile = "RELATION.6";
 constexpr int kRelationRecordLength = 143;
 constexpr int kRelationKeyLength = 40;
@@ -29,7 +28,7 @@ std::string relationshipKey(std::string_view ownerTitle, std::string_view relati
 
 // The record number of the relationship, 0 when there is none; letter case and
 // trailing blanks of both names are ignored.
-int32_t findRelationship(IndexFiles& indexes, std::string_view ownerTitle, std::string_view relationshipName);
+int32_t findRelationship(FormStorage& storage, std::string_view ownerTitle, std::string_view relationshipName);
 
 // What a relationship record names, each trimmed of trailing blanks and upper-cased.
 struct RelationshipNames {
@@ -37,7 +36,7 @@ struct RelationshipNames {
   std::string ownerKeyField;
   std::string secondaryKeyField;
 };
-std::optional<RelationshipNames> readRelationship(FileSystem& files, int32_t recordNumber);
+std::optional<RelationshipNames> readRelationship(FormStorage& storage, int32_t recordNumber);
 
 // A relationship followed to the secondary form's files.
 struct ResolvedRelationship {
@@ -57,7 +56,7 @@ struct ResolvedRelationship {
 
 // Finds the record, the secondary form in BASE.DIR, the owner's key field and the
 // secondary form's key field with its index file, as look-ups and FOR loops need them.
-ResolvedRelationship resolveRelationship(FileSystem& files, IndexFiles& indexes, std::string_view ownerTitle,
+ResolvedRelationship resolveRelationship(FormStorage& storage, std::string_view ownerTitle,
                                          std::string_view relationshipName, const FieldTable& ownerFields);
 
 }  // namespace kl

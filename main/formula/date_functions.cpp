@@ -1,11 +1,10 @@
-// The date and time functions of the library. They work on the date text of a date
-// number under the date order, as the system always did.
+#include "main/formula/date_functions.h"
+
 #include <array>
 
 #include "main/console/system_state.h"
 #include "main/formula/arithmetic.h"
 #include "main/formula/dates.h"
-#include "main/formula/function_call.h"
 #include "main/formula/function_names.h"
 #include "main/formula/number_text.h"
 #include "platform/bytes.h"

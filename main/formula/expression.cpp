@@ -1,11 +1,9 @@
-// Bracket-free expressions: operands split at operator characters, then reduced level
-// by level. Every comparison is a level of its own, so in a > b = c the comparison of
-// b with c is made first.
+#include "main/formula/expression.h"
+
 #include <cmath>
 #include <functional>
 
 #include "main/formula/arithmetic.h"
-#include "main/formula/formula_engine.h"
 #include "main/formula/internal_form.h"
 #include "main/formula/number_text.h"
 #include "platform/bytes.h"
@@ -92,12 +90,12 @@ std::string resultText(double value) {
 
 }  // namespace
 
-std::string FormulaEngine::expression(std::string_view input, int fieldNumber) {
+std::string reduceExpression(std::string_view input, const FormulaCharacterSets& characters, bool textField) {
   std::string_view text = input;
   std::string tail;
   size_t quotes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (characters_.isQuote(text[i])) {
+    if (characters.isQuote(text[i])) {
       ++quotes;
     } else if (text[i] == '[' && quotes % 2 == 0) {
       tail = text.substr(i);
@@ -115,7 +113,7 @@ std::string FormulaEngine::expression(std::string_view input, int fieldNumber) {
   for (size_t i = 0; i < work.size(); ++i) {
     char c = work[i];
     if (c == '"') quoted = !quoted;
-    if (c == '"' || quoted || !characters_.isOperator(c)) {
+    if (c == '"' || quoted || !characters.isOperator(c)) {
       current += c;
       continue;
     }
@@ -128,7 +126,7 @@ std::string FormulaEngine::expression(std::string_view input, int fieldNumber) {
   operands.push_back(typedOperand(current, negative));
 
   if (operands.size() == 1) {
-    if (!isTextField(fieldNumber)) resultText(operands[0].value);
+    if (!textField) resultText(operands[0].value);
     return std::string(input);
   }
 

@@ -3,6 +3,7 @@
 #include "main/console/system_state.h"
 #include "main/formula/arithmetic.h"
 #include "main/formula/dates.h"
+#include "main/formula/expression.h"
 #include "main/formula/internal_form.h"
 #include "main/formula/number_text.h"
 #include "main/storage/field_table.h"
@@ -46,6 +47,10 @@ std::string FormulaEngine::fieldName(int fieldNumber) const {
 
 bool FormulaEngine::isTextField(int fieldNumber) const {
   return fieldNumber >= 1 && fieldNumber <= fields_.size() && fields_[fieldNumber].keyClass == 'T';
+}
+
+std::string FormulaEngine::expression(std::string_view text, int fieldNumber) {
+  return reduceExpression(text, characters_, isTextField(fieldNumber));
 }
 
 std::string FormulaEngine::fieldLiteral(int number) const {

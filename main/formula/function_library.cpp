@@ -1,11 +1,14 @@
-// The built-in functions: argument splitting, "If", and the dispatch to the groups.
+#include "main/formula/function_library.h"
+
 #include <random>
 
 #include "main/console/system_state.h"
 #include "main/formula/arithmetic.h"
-#include "main/formula/function_call.h"
+#include "main/formula/date_functions.h"
 #include "main/formula/function_names.h"
+#include "main/formula/number_functions.h"
 #include "main/formula/number_text.h"
+#include "main/formula/text_functions.h"
 
 namespace kl {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "main/formula/number_text.h"
+#include "main/storage/decimal_digits.h"
 #include "main/storage/field_values.h"
 #include "main/storage/floating_display.h"
 

@@ -1,11 +1,10 @@
-// The arithmetic functions of the library: rounding, Mod, Random, the mathematical
-// functions and the VAT functions.
+#include "main/formula/number_functions.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "main/console/system_state.h"
 #include "main/formula/arithmetic.h"
-#include "main/formula/function_call.h"
 #include "main/formula/function_names.h"
 #include "main/formula/number_text.h"
 

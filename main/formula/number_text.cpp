@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "main/storage/decimal_digits.h"
+
 namespace kl {
 
 namespace {
@@ -11,40 +13,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// The 16 significant digits of a non-zero value without trailing zeros, and the
-// decimal exponent of the first digit.
-struct Digits {
-  std::string digits;
-  int exponent = 0;
-};
-
-Digits significantDigits(double magnitude) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
-  Digits d;
-  const char* p = buffer;
-  for (; *p && *p != 'e'; ++p)
-    if (isDigit(*p)) d.digits += *p;
-  if (*p == 'e') d.exponent = std::atoi(p + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
-}
-
-// Digit positions of the plain form: integer digits and decimals.
-int plainWidth(const Digits& d) {
-  int length = static_cast<int>(d.digits.size());
-  if (d.exponent >= 0) return std::max(d.exponent + 1, length);
-  return -d.exponent - 1 + length;
-}
-
-std::string plainFrom(const Digits& d) {
-  if (d.exponent < 0) return "." + std::string(-d.exponent - 1, '0') + d.digits;
-  size_t integerDigits = static_cast<size_t>(d.exponent) + 1;
-  if (d.digits.size() <= integerDigits) return d.digits + std::string(integerDigits - d.digits.size(), '0');
-  return d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
-}
-
-std::string exponentFrom(const Digits& d) {
+std::string exponentFrom(const DecimalDigits& d) {
   std::string mantissa = d.digits.substr(0, 1);
   if (d.digits.size() > 1) mantissa += "." + d.digits.substr(1);
   char exponent[16];
@@ -53,11 +22,6 @@ std::string exponentFrom(const Digits& d) {
 }
 
 }  // namespace
-
-std::string plainNumberText(double value) {
-  if (value == 0 || !std::isfinite(value)) return "0";
-  return (value < 0 ? "-" : "") + plainFrom(significantDigits(std::fabs(value)));
-}
 
 double numericValue(std::string_view text) {
   std::string clean;
@@ -102,13 +66,13 @@ double roundHalfEven(double value) { return std::nearbyint(value); }
 
 bool needsExponent(double value) {
   if (value == 0 || !std::isfinite(value)) return false;
-  return plainWidth(significantDigits(std::fabs(value))) > 16;
+  return DecimalDigits::of(std::fabs(value)).plainWidth() > 16;
 }
 
 std::string numberText(double value) {
   if (value == 0 || !std::isfinite(value)) return " 0";
-  Digits d = significantDigits(std::fabs(value));
-  std::string body = plainWidth(d) > 16 ? exponentFrom(d) : plainFrom(d);
+  DecimalDigits d = DecimalDigits::of(std::fabs(value));
+  std::string body = d.plainWidth() > 16 ? exponentFrom(d) : d.plain();
   return (value < 0 ? "-" : " ") + body;
 }
 

@@ -21,9 +21,6 @@ double roundHalfEven(double value);
 std::string numberText(double value);
 bool needsExponent(double value);
 
-// The 16 significant digits in plain notation however long, "-" but no leading blank.
-std::string plainNumberText(double value);
-
 // The number without exponent and without leading blank, at most 15 characters: when
 // longer, the 15 characters ending at the point are kept if the point lies beyond
 // position 14, else the first 15.

@@ -1,8 +1,8 @@
-// The text functions of the library.
+#include "main/formula/text_functions.h"
+
 #include <algorithm>
 
 #include "main/formula/arithmetic.h"
-#include "main/formula/function_call.h"
 #include "main/formula/function_names.h"
 #include "main/formula/number_text.h"
 #include "platform/bytes.h"

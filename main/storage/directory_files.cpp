@@ -80,4 +80,11 @@ std::optional<ChoiceDirectoryEntry> findChoiceList(FileSystem& files, std::strin
   return findEntry<ChoiceDirectoryEntry>(files, kChoiceDirectory, title);
 }
 
+bool listsTitle(FileSystem& files, std::string_view directoryFile, std::string_view title, int recordLength) {
+  std::string wanted = upperCase(trimRight(padText(title, kTitleLength)));
+  for (const std::string& record : readDirectoryRecords(files, directoryFile, recordLength))
+    if (upperCase(trimRight(fixedText(record, 0, kTitleLength))) == wanted) return true;
+  return false;
+}
+
 }  // namespace kl

@@ -58,4 +58,8 @@ std::optional<FormDirectoryEntry> findForm(FileSystem& files, std::string_view t
 std::optional<ProcedureDirectoryEntry> findProcedure(FileSystem& files, std::string_view title);
 std::optional<ChoiceDirectoryEntry> findChoiceList(FileSystem& files, std::string_view title);
 
+// True when an entry of the directory file has this title, letter case and trailing
+// blanks ignored: a new entry with it would be a duplicate.
+bool listsTitle(FileSystem& files, std::string_view directoryFile, std::string_view title, int recordLength);
+
 }  // namespace kl

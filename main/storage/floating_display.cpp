@@ -1,38 +1,14 @@
 #include "main/storage/floating_display.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
+#include "main/storage/decimal_digits.h"
 #include "main/storage/field_values.h"
 #include "platform/bytes.h"
 
 namespace kl {
 
 namespace {
-
-// Up to 16 significant digits in plain decimal form, no trailing zeros after the point,
-// no zero before it (".5"), a leading "-" for negative numbers.
-std::string decimalText(double number) {
-  if (number == 0) return "0";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.15e", std::fabs(number));
-  std::string mantissa = std::string(1, buffer[0]) + std::string(buffer + 2, 15);  // 16 digits
-  int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-
-  std::string text;
-  int digitsBeforePoint = exponent + 1;
-  if (digitsBeforePoint <= 0) {
-    text = "." + std::string(size_t(-digitsBeforePoint), '0') + mantissa;
-  } else if (size_t(digitsBeforePoint) >= mantissa.size()) {
-    text = mantissa + std::string(size_t(digitsBeforePoint) - mantissa.size(), '0');
-  } else {
-    text = mantissa.substr(0, size_t(digitsBeforePoint)) + "." + mantissa.substr(size_t(digitsBeforePoint));
-  }
-  return number < 0 ? "-" + text : text;
-}
 
 // Adds 1 to the magnitude of a digit string, keeping its leading zeros ("009" -> "010").
 void incrementDigits(std::string& digits) {
@@ -54,7 +30,7 @@ std::string floatingDisplay(std::string_view value, int width, int numberFormat)
   std::optional<double> number = storedNumber(value);
   if (!number || !std::isfinite(*number)) return std::string(w, ' ');
 
-  std::string s = decimalText(*number);
+  std::string s = plainNumberText(*number);
   char roundingDigit = '0';
   if (s.size() > w) {
     size_t point = s.find('.');

@@ -12,6 +12,11 @@ namespace {
 
 bool isYes(std::string_view text) { return upperCase(trim(text)) == "YES"; }
 
+std::string definitionFileOf(std::string_view directory, std::string_view base, std::string_view definitionName) {
+  return definitionName.empty() ? definitionFileName(directory, base)
+                                : std::string(directory) + std::string(definitionName);
+}
+
 // The numeric conversion of a short text of digits: leading blanks, a sign, digits;
 // anything else ends the number, and no digits give 0.
 int16_t numberOf(std::string_view text) {
@@ -58,7 +63,7 @@ std::vector<int16_t> collectLines(const std::vector<std::string>& block, std::ve
 
 }  // namespace
 
-std::string FormDefinition::definitionFile() const { return definitionFileName(directory, base); }
+std::string FormDefinition::definitionFile() const { return definitionFileOf(directory, base, definitionName); }
 std::string FormDefinition::preparedImageFile() const { return preparedImageFileName(directory, base); }
 
 FieldDescriptor describeField(const FieldDefRecord& r, int number, int32_t offset, std::string_view base,
@@ -94,9 +99,9 @@ FieldDescriptor describeField(const FieldDefRecord& r, int number, int32_t offse
 }
 
 FormLoadResult FormDefinition::read(FileSystem& files, std::string_view directory, std::string_view base,
-                                    const FormLoadSettings& settings) {
+                                    const FormLoadSettings& settings, std::string_view definitionName) {
   FormLoadResult result;
-  std::string defName = definitionFileName(directory, base);
+  std::string defName = definitionFileOf(directory, base, definitionName);
   if (!files.fileSize(defName)) {
     result.failure = FormLoadResult::Failure::MissingDefinition;
     return result;
@@ -107,6 +112,7 @@ FormLoadResult FormDefinition::read(FileSystem& files, std::string_view director
   FormDefinition form;
   form.directory = directory;
   form.base = base;
+  form.definitionName = definitionName;
   form.dataFile = dataFileName(directory, base);
   form.pages = pageImages(def.screenLines);
   form.hasStatusLine = def.hasStatusLine;
@@ -158,8 +164,8 @@ FormLoadResult FormDefinition::read(FileSystem& files, std::string_view director
 }
 
 std::optional<FieldRecords> FormDefinition::readFieldRecords(FileSystem& files, std::string_view directory,
-                                                             std::string_view base) {
-  std::string defName = definitionFileName(directory, base);
+                                                             std::string_view base, std::string_view definitionName) {
+  std::string defName = definitionFileOf(directory, base, definitionName);
   if (!files.fileSize(defName)) return std::nullopt;
   auto file = files.open(defName, OpenMode::Read);
   DefinitionFile def = readDefinitionFile(*file);

@@ -15,16 +15,12 @@
 
 namespace kl {
 
-struct SystemState;
-
 // What loading needs from the terminal's settings and the message file.
 struct FormLoadSettings {
   bool dashDateSeparator = false;  // date masks become "??-??-??"
   ColourRoles colours;
   std::string formulaMandatory;  // the `mandatory` value meaning "mandatory by formula"
 };
-// The settings in force; reads the entry-screen block of the message file.
-FormLoadSettings formLoadSettings(SystemState& state);
 
 // The field records and record length only (pack, import).
 struct FieldRecords {
@@ -37,7 +33,8 @@ struct FormLoadResult;
 struct FormDefinition {
   std::string directory;  // prefix of every file name; empty for the data directory
   std::string base;
-  std::string dataFile;  // directory + base + ".DAT"; private entries change it
+  std::string definitionName;  // the definition file's own name (KL.MEN); empty: <base>.DEF
+  std::string dataFile;        // directory + base + ".DAT"; private entries change it
 
   std::array<std::string, 4> pages;  // 22 rows of 80 characters each
   bool hasStatusLine = false;
@@ -57,21 +54,17 @@ struct FormDefinition {
   double sequenceCounter = 1;
   int uniqueField = 0;  // the last field marked unique; 0 when none
 
-  std::string definitionFile() const;
+  std::string definitionFile() const;  // directory + (definitionName or <base>.DEF)
   std::string preparedImageFile() const;
 
-  // The loader as the user meets it: a CHOICE field whose choice list file is missing
-  // or empty beeps, names the field in a message box and waits for a key; a damaged
-  // definition file is named in a box with the way out. Nothing when the form cannot be
-  // opened (also when the definition file is missing; callers check for it and report
-  // that themselves).
-  static std::optional<FormDefinition> load(SystemState& state, std::string_view directory, std::string_view base);
-  // The same without the screen.
+  // The form as far as its files hold it, and what kept it from opening; the loader the
+  // user meets (loadForm) tells the user. definitionName: the definition file's own name
+  // in the directory, for a form whose definition is not <base>.DEF (the system forms).
   static FormLoadResult read(FileSystem& files, std::string_view directory, std::string_view base,
-                             const FormLoadSettings& settings);
+                             const FormLoadSettings& settings, std::string_view definitionName = {});
   // Nothing when the definition file is missing.
   static std::optional<FieldRecords> readFieldRecords(FileSystem& files, std::string_view directory,
-                                                      std::string_view base);
+                                                      std::string_view base, std::string_view definitionName = {});
 };
 
 struct FormLoadResult {

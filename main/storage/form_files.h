@@ -5,6 +5,13 @@
 
 namespace kl {
 
+// The system forms, menus and relationships, whose definition files have names of their
+// own rather than <base>.DEF.
+inline constexpr std::string_view kMenusBase = "MENUS";
+inline constexpr std::string_view kMenusDefinition = "KL.MEN";
+inline constexpr std::string_view kRelationBase = "RELATION";
+inline constexpr std::string_view kRelationDefinition = "KL.REL";
+
 // base + "." + the decimal digits of the field number: CUSTOMER.12.
 std::string indexFileName(std::string_view base, int fieldNumber);
 std::string definitionFileName(std::string_view directory, std::string_view base);

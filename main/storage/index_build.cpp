@@ -1,11 +1,11 @@
-// Building an index from scratch out of a data file, with its progress line.
+#include "main/storage/index_build.h"
+
 #include <algorithm>
 #include <string>
 
-#include "main/console/centred_text.h"
-#include "main/console/system_state.h"
-#include "main/storage/index_files.h"
-#include "main/storage/index_tree.h"
+#include "main/storage/form_files.h"
+#include "main/storage/index_file.h"
+#include "main/storage/index_insert.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -13,31 +13,16 @@ namespace kl {
 namespace {
 
 constexpr size_t kReadBytes = 256 * 1024;  // records read with one read
-constexpr int kProgressMs = 100;           // how often a long build shows the screen
 constexpr char kLiveStatus = 'L';          // the status bytes of data records
 constexpr char kDeletedStatus = 'D';
 
 }  // namespace
 
-void IndexFiles::showBuildProgress(std::string_view fieldName, int64_t record, int64_t count) {
-  std::string text =
-      "Indexing \"" + trimRight(fieldName) + "\" - Record " + std::to_string(record) + " of " + std::to_string(count);
-  Console& console = state_.console;
-  // In the colours of whatever box the caller has put round row 12.
-  int column = centredColumn(text.size());
-  console.writeAt(12, column, text, console.readAttributeAt(12, 40));
-  if (record == 1 || console.milliseconds() - lastPresent_ >= kProgressMs) {
-    console.present();
-    lastPresent_ = console.milliseconds();
-  }
-}
-
-void IndexFiles::buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
-                            std::string_view fieldName, char keyClass) {
-  FileSystem& fs = state_.files;
-  std::string indexName = std::string(base) + "." + std::to_string(fieldNumber);
-  std::string dataName = std::string(base) + ".DAT";
-  removeIndexFile(indexName);
+void buildIndexFile(FileSystem& fs, StorageReport& report, const IndexedField& field) {
+  const int recordLength = field.recordLength;
+  std::string indexName = indexFileName(field.base, field.number);
+  std::string dataName = dataFileName("", field.base);
+  fs.removeIfExists(indexName);
 
   std::unique_ptr<File> data;
   int64_t count = 0;
@@ -45,10 +30,10 @@ void IndexFiles::buildIndex(std::string_view base, int recordLength, int k, int 
     data = fs.open(dataName, OpenMode::Read);
     count = static_cast<int64_t>(data->size() / static_cast<uint64_t>(recordLength));
   }
-  IndexFile index(fs, indexName, k, true);
+  IndexFile index(fs, indexName, field.keyLength, true);
   index.holdWrites();  // nobody reads the file before it is complete
   size_t length = static_cast<size_t>(index.keyLength());
-  size_t offset = static_cast<size_t>(std::max(fieldOffset, 0));
+  size_t offset = static_cast<size_t>(std::max(field.offset, 0));
   size_t recordBytes = static_cast<size_t>(std::max(recordLength, 1));
   int64_t perRead = static_cast<int64_t>(std::max<size_t>(1, kReadBytes / recordBytes));
 
@@ -57,7 +42,7 @@ void IndexFiles::buildIndex(std::string_view base, int recordLength, int k, int 
   int64_t chunkFirst = 0;
   try {
     for (int64_t r = 1; r <= count; ++r) {
-      showBuildProgress(fieldName, r, count);
+      report.indexingRecord(field.name, r, count);
       if (r >= chunkFirst + perRead || chunk.empty()) {
         chunkFirst = r;
         chunk = data->readAt(static_cast<uint64_t>(r - 1) * recordBytes, static_cast<size_t>(perRead) * recordBytes);
@@ -69,7 +54,7 @@ void IndexFiles::buildIndex(std::string_view base, int recordLength, int k, int 
       // goes in.
       if (started ? status == kDeletedStatus : status != kLiveStatus) continue;
       std::string key = padText(record.substr(std::min(offset, record.size())), length);
-      addKey(index, key, static_cast<int32_t>(r), keyClass, false);
+      addKey(index, key, static_cast<int32_t>(r), field.keyClass, false);
       index.commit();
       started = true;
     }

@@ -1,6 +1,5 @@
-// Deleting a key only flags it: a single entry keeps its key with data -1, a record in a
-// duplicate group is flagged "D", and a group whose last live record goes becomes a
-// deleted single entry again.
+#include "main/storage/index_delete.h"
+
 #include "main/storage/index_tree.h"
 
 namespace kl {

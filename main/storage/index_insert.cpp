@@ -1,6 +1,5 @@
-// Inserting a key: full nodes are split on the way down, so an insert never walks back
-// up; an equal key turns its entry into a duplicate group, whose own tree holds the
-// record numbers.
+#include "main/storage/index_insert.h"
+
 #include <algorithm>
 #include <string>
 
@@ -165,34 +164,6 @@ bool insertKeyPass(IndexFile& f, std::string_view key, int32_t record, char keyC
 }
 
 }  // namespace
-
-NodeSearch findKey(const NodeView& node, std::string_view key, int keyLength, char keyClass) {
-  int low = 1, high = node.count();
-  while (low <= high) {
-    int mid = (low + high) / 2;
-    int c = compareKeys(key, node.key(mid, keyLength), keyClass);
-    if (c == 0) return {mid, true};
-    if (c < 0)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
-  return {low, false};
-}
-
-NodeSearch findRecord(const NodeView& node, int32_t record) {
-  int low = 1, high = node.count();
-  while (low <= high) {
-    int mid = (low + high) / 2;
-    int32_t r = node.number(mid, 0);
-    if (r == record) return {mid, true};
-    if (record < r)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
-  return {low, false};
-}
 
 void addKey(IndexFile& f, std::string_view key, int32_t record, char keyClass, bool appended) {
   for (int restart = 0; !insertKeyPass(f, key, record, keyClass, appended); ++restart)

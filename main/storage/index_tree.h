@@ -1,6 +1,6 @@
 #pragma once
-// The changes to the trees of an open index file. Each function is one operation; the
-// caller commits it (or rolls it back when IndexDamaged is raised).
+// What the changes to the trees of an open index file share: the depth no real tree
+// reaches, and the binary searches within one node.
 #include <cstdint>
 #include <string_view>
 
@@ -19,12 +19,5 @@ struct NodeSearch {
 };
 NodeSearch findKey(const NodeView& node, std::string_view key, int keyLength, char keyClass);
 NodeSearch findRecord(const NodeView& node, int32_t record);
-
-// Adds (key, record); key is exactly k bytes. appended: the record number is higher than
-// every record number in the file, so a duplicate tree grows along its right edge.
-void addKey(IndexFile& f, std::string_view key, int32_t record, char keyClass, bool appended);
-
-// Marks (key, record) deleted; false, with the file untouched, when it is not there.
-bool removeKey(IndexFile& f, std::string_view key, int32_t record, char keyClass);
 
 }  // namespace kl

@@ -1,6 +1,5 @@
 #include "main/storage/sequence_counter.h"
 
-#include "main/storage/form_files.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -12,10 +11,9 @@ double sequenceCounterOf(File& definition) {
   return value >= 1 ? value : 1;  // also catches NaN
 }
 
-double readSequenceCounter(FileSystem& files, std::string_view directory, std::string_view base) {
-  std::string name = definitionFileName(directory, base);
-  if (!files.exists(name)) return 1;
-  return sequenceCounterOf(*files.open(name, OpenMode::Read));
+double readSequenceCounter(FileSystem& files, std::string_view definitionFile) {
+  if (!files.exists(definitionFile)) return 1;
+  return sequenceCounterOf(*files.open(definitionFile, OpenMode::Read));
 }
 
 void writeSequenceCounterTo(File& file, double value) {
@@ -23,9 +21,8 @@ void writeSequenceCounterTo(File& file, double value) {
   if (size >= 8) file.writeAt(size - 8, doubleBytes(value));
 }
 
-void writeSequenceCounter(FileSystem& files, std::string_view directory, std::string_view base, double value) {
-  std::string name = definitionFileName(directory, base);
-  if (files.exists(name)) writeSequenceCounterTo(*files.open(name, OpenMode::ReadWrite), value);
+void writeSequenceCounter(FileSystem& files, std::string_view definitionFile, double value) {
+  if (files.exists(definitionFile)) writeSequenceCounterTo(*files.open(definitionFile, OpenMode::ReadWrite), value);
 }
 
 }  // namespace kl

@@ -1,6 +1,7 @@
 #pragma once
-// The sequence counter: the DOUBLE in the last 8 bytes of <base>.DEF, the SEQUENCE value
-// the next appended record receives.
+// The sequence counter: the DOUBLE in the last 8 bytes of a form's definition file
+// (<base>.DEF, or a system form's own), the SEQUENCE value the next appended record
+// receives.
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -9,11 +10,12 @@ namespace kl {
 
 // A missing definition, or a counter below 1 (or unreadable: a file of fewer than 8 bytes, not a number) is 1.
 double sequenceCounterOf(File& definition);
-double readSequenceCounter(FileSystem& files, std::string_view directory, std::string_view base);
+// definitionFile: the form's definition file (FormDefinition::definitionFile).
+double readSequenceCounter(FileSystem& files, std::string_view definitionFile);
 
 // Writes the last 8 bytes; a missing file, or one of fewer than 8 bytes, is left alone
 // (its last 8 bytes would not be the counter).
 void writeSequenceCounterTo(File& file, double value);
-void writeSequenceCounter(FileSystem& files, std::string_view directory, std::string_view base, double value);
+void writeSequenceCounter(FileSystem& files, std::string_view definitionFile, double value);
 
 }  // namespace kl

@@ -12,8 +12,6 @@ namespace kl {
 
 namespace {
 
-constexpr int kNumberReturnMs = 200;
-
 bool isPrintable(const std::string& key) { return key.size() == 1 && key[0] >= 32 && key[0] <= 126; }
 
 bool isDigit(const std::string& key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }

@@ -23,6 +23,10 @@ void choiceList(SystemState& state, std::string_view mode, std::vector<std::stri
 void choiceList(SystemState& state, std::string_view mode, const std::vector<std::string>& items,
                 std::string_view statusText, int topRow, int column, std::string_view align, int colour, int explode);
 
+// How long a menu that runs a typed number waits for a further digit before it takes the
+// number typed so far.
+inline constexpr int kNumberReturnMs = 200;
+
 // Row 25 while a list waits.
 inline constexpr std::string_view kChoiceHelpLine =
     "Select Choice and Press Enter                                          Esc Exit ";

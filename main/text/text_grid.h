@@ -33,7 +33,8 @@ void removeLine(TextGrid& grid, int line);                // the lines below mov
 
 // The word wrap run after every key: the first line (from the top, the last line
 // excepted) whose last cell ends a word that has a blank before it on the line has
-// that word moved to the start of the next line. True when a line wrapped.
+// that word moved to the start of the next line. True when a line wrapped; a wrap that
+// would push text out of the block is not made.
 bool wrapFirstLine(TextGrid& grid);
 
 // The last line of the paragraph that starts at the given line.
@@ -43,12 +44,20 @@ int paragraphLastLine(const TextGrid& grid, int line);
 // (on the last line).
 bool blockEnter(TextGrid& grid);
 
+// What an edit that re-wraps a paragraph did. It is refused, leaving the grid as it was,
+// when the re-wrapped text would run past the block's last cell: no key loses text that way.
+enum class BlockEdit { NotApplicable, Made, Refused };
+
 // Del with only blanks from the cursor to the end of its line: removes a blank line or
-// joins the next line at the cursor. False when an ordinary Del applies.
-bool deleteAtLineEnd(TextGrid& grid);
+// joins the next line at the cursor. NotApplicable when an ordinary Del applies.
+BlockEdit deleteAtLineEnd(TextGrid& grid);
+
+// Deletes the characters from start to end (both included) as one edit and puts the
+// cursor at start. A selection over lines joins the end line's rest at its start.
+BlockEdit cutSelection(TextGrid& grid, int start, int end);
 
 // After every Backspace or Del: pulls the next line's text up when the deletions left
-// room for its first word.
+// room for its first word and the paragraph still fits.
 void pullUpAfterDeletion(TextGrid& grid);
 
 }  // namespace kl

@@ -5,34 +5,19 @@
 #include "main/storage/directory_files.h"
 #include "main/storage/field_table.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/form_storage.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/storage_report_log.h"
 
 namespace kl {
 namespace {
-
-// Record writes keep RELATION.6 through the index files.
-class Indexes : public IndexMaintenance {
- public:
-  explicit Indexes(IndexFiles& files) : files_(files) {}
-  void insertKey(std::string_view f, int k, std::string_view key, char c) override { files_.insertKey(f, k, key, c); }
-  void insertAppendedKey(std::string_view f, int k, std::string_view key, char c) override {
-    files_.insertAppendedKey(f, k, key, c);
-  }
-  void deleteKey(std::string_view f, int k, std::string_view v, int32_t n, char c) override {
-    files_.deleteKey(f, k, v, n, c);
-  }
-
- private:
-  IndexFiles& files_;
-};
 
 // A data directory with the form Customers (CUST, key field CUSTNO indexed) and the
 // relationships that the owner Orders uses.
 class RelationshipsTest : public ::testing::Test {
  protected:
-  RelationshipsTest() : indexes(sys.state), maintenance(indexes) {
+  RelationshipsTest() : storage(sys.files, report) {
     testing::DefinitionSpec cust;
     cust.title = "Customers";
     cust.fields = {{.name = "NAME", .length = 30}, {.name = "CUSTNO", .length = 6, .indexed = "Yes"}};
@@ -53,7 +38,7 @@ class RelationshipsTest : public ::testing::Test {
   int32_t add(const std::string& ownerTitle, const std::string& name, const std::string& secondary,
               const std::string& ownerKey, const std::string& secondaryKey, const std::string& key = "") {
     FormDefinition form = relationForm();
-    FormRecords records(sys.files, form, maintenance);
+    FormRecords records(sys.files, form, storage.indexes);
     Record r = blankRecord(form);
     r.values = {ownerTitle,   secondary, ownerKey,
                 secondaryKey, name,      key.empty() ? relationshipKey(ownerTitle, name) : key};
@@ -62,8 +47,8 @@ class RelationshipsTest : public ::testing::Test {
   }
 
   testing::HeadlessSystem sys;
-  IndexFiles indexes;
-  Indexes maintenance;
+  testing::StorageReportLog report;
+  FormStorage storage;
   FieldTable owner;
 };
 
@@ -79,32 +64,32 @@ TEST_F(RelationshipsTest, TheRecordHasTheLayoutOfKlRel) {
 }
 
 TEST_F(RelationshipsTest, FindIgnoresLetterCaseOfBothNames) {
-  EXPECT_EQ(findRelationship(indexes, "Orders", "Customer"), 0);  // no files yet
+  EXPECT_EQ(findRelationship(storage, "Orders", "Customer"), 0);  // no files yet
   add("Orders", "Customer", "Customers", "Customer No", "custno");
   int32_t second = add("Orders", "Supplier", "Suppliers", "Supplier No", "suppno");
-  EXPECT_EQ(findRelationship(indexes, "ORDERS", "customer"), 1);
-  EXPECT_EQ(findRelationship(indexes, "orders", "Customer  "), 1);
-  EXPECT_EQ(findRelationship(indexes, "Orders", "SUPPLIER"), second);
-  EXPECT_EQ(findRelationship(indexes, "Invoices", "Customer"), 0);
-  EXPECT_EQ(findRelationship(indexes, "Orders", "Cust"), 0);
+  EXPECT_EQ(findRelationship(storage, "ORDERS", "customer"), 1);
+  EXPECT_EQ(findRelationship(storage, "orders", "Customer  "), 1);
+  EXPECT_EQ(findRelationship(storage, "Orders", "SUPPLIER"), second);
+  EXPECT_EQ(findRelationship(storage, "Invoices", "Customer"), 0);
+  EXPECT_EQ(findRelationship(storage, "Orders", "Cust"), 0);
 }
 
 TEST_F(RelationshipsTest, ARecordWhoseKeyDoesNotMatchItsOwnerIsNotFound) {
   add("Orders", "Customer", "Customers", "Customer No", "custno", relationshipKey("Old Orders", "Customer"));
-  EXPECT_EQ(findRelationship(indexes, "Orders", "Customer"), 0);
-  EXPECT_EQ(findRelationship(indexes, "Old Orders", "Customer"), 1);
+  EXPECT_EQ(findRelationship(storage, "Orders", "Customer"), 0);
+  EXPECT_EQ(findRelationship(storage, "Old Orders", "Customer"), 1);
 }
 
 TEST_F(RelationshipsTest, ResolvesToTheSecondaryFormsKeyIndex) {
   add("Orders", "Customer", "customers", "Customer No", "custno");
-  std::optional<RelationshipNames> names = readRelationship(sys.files, 1);
+  std::optional<RelationshipNames> names = readRelationship(storage, 1);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->secondaryTitle, "CUSTOMERS");
   EXPECT_EQ(names->ownerKeyField, "CUSTOMER NO");
   EXPECT_EQ(names->secondaryKeyField, "CUSTNO");
-  EXPECT_FALSE(readRelationship(sys.files, 2));
+  EXPECT_FALSE(readRelationship(storage, 2));
 
-  ResolvedRelationship r = resolveRelationship(sys.files, indexes, "orders", "CUSTOMER", owner);
+  ResolvedRelationship r = resolveRelationship(storage, "orders", "CUSTOMER", owner);
   EXPECT_EQ(r.failure, ResolvedRelationship::Failure::None);
   EXPECT_EQ(r.secondaryBase, "CUST");
   EXPECT_EQ(r.ownerKeyField, 2);
@@ -117,11 +102,11 @@ TEST_F(RelationshipsTest, ResolvesToTheSecondaryFormsKeyIndex) {
 TEST_F(RelationshipsTest, MissingAndBrokenRelationships) {
   add("Orders", "Supplier", "Suppliers", "Supplier No", "suppno");
   add("Orders", "Wrong Key", "Customers", "Nothing", "nothing");
-  EXPECT_EQ(resolveRelationship(sys.files, indexes, "Orders", "Customer", owner).failure,
+  EXPECT_EQ(resolveRelationship(storage, "Orders", "Customer", owner).failure,
             ResolvedRelationship::Failure::NoRelationship);
-  EXPECT_EQ(resolveRelationship(sys.files, indexes, "Orders", "Supplier", owner).failure,
+  EXPECT_EQ(resolveRelationship(storage, "Orders", "Supplier", owner).failure,
             ResolvedRelationship::Failure::NoSecondaryForm);
-  ResolvedRelationship r = resolveRelationship(sys.files, indexes, "Orders", "Wrong Key", owner);
+  ResolvedRelationship r = resolveRelationship(storage, "Orders", "Wrong Key", owner);
   EXPECT_EQ(r.failure, ResolvedRelationship::Failure::None);
   EXPECT_EQ(r.ownerKeyField, 0);
   EXPECT_EQ(r.secondaryKeyField, 0);
@@ -134,7 +119,7 @@ TEST_F(RelationshipsTest, AFormDirectoryNameThatNamesNoFileFindsNoDefinition) {
   add("Orders", "Supplier", "Suppliers", "Supplier No", "suppno");
   for (std::string name : {std::string("SU\0PP", 5), std::string("Q:SUPP")}) {
     sys.dir.write("BASE.DIR", FormDirectoryEntry{"Suppliers", "", name}.toBytes());
-    ResolvedRelationship r = resolveRelationship(sys.files, indexes, "Orders", "Supplier", owner);
+    ResolvedRelationship r = resolveRelationship(storage, "Orders", "Supplier", owner);
     EXPECT_EQ(r.failure, ResolvedRelationship::Failure::None);
     EXPECT_EQ(r.secondaryKeyField, 0);
     EXPECT_TRUE(r.secondaryFields.fields.empty());

@@ -54,9 +54,11 @@ TEST(Console, ExplodeBoxClearsTheTargetInSteps) {
 
 class MessageBoxTest : public ::testing::Test {
  protected:
+  // Not 7: that is scheme 2's shadow attribute, and a shadow must show against the screen.
+  static constexpr int kScreen = 0x1E;
   testing::HeadlessSystem sys;
   void SetUp() override {
-    for (int r = 1; r <= 25; ++r) sys.console().writeAt(r, 1, std::string(80, '.'), 7);
+    for (int r = 1; r <= 25; ++r) sys.console().writeAt(r, 1, std::string(80, '.'), kScreen);
   }
 };
 
@@ -74,10 +76,10 @@ TEST_F(MessageBoxTest, FrameMarginAndShadowColumns) {
   EXPECT_EQ(sys.text(6, 72, 73), "..");
   EXPECT_EQ(sys.console().readAttributeAt(6, 72), sys.state.colours.shadow);
   EXPECT_EQ(sys.console().readAttributeAt(6, 73), sys.state.colours.shadow);
-  EXPECT_EQ(sys.console().readAttributeAt(5, 72), 7);  // not beside the top row
-  EXPECT_EQ(sys.console().readAttributeAt(6, 74), 7);
+  EXPECT_EQ(sys.console().readAttributeAt(5, 72), kScreen);  // not beside the top row
+  EXPECT_EQ(sys.console().readAttributeAt(6, 74), kScreen);
   EXPECT_EQ(sys.console().readAttributeAt(10, 11), sys.state.colours.shadow);
-  EXPECT_EQ(sys.console().readAttributeAt(10, 10), 7);
+  EXPECT_EQ(sys.console().readAttributeAt(10, 10), kScreen);
   EXPECT_EQ(sys.console().readAttributeAt(10, 73), sys.state.colours.shadow);
 }
 
@@ -87,8 +89,8 @@ TEST_F(MessageBoxTest, OddSchemesHideTheShadowAndSchemeFourteenHasNone) {
   EXPECT_EQ(sys.console().readAttributeAt(7, 72), 0);
   sys.useScheme(14);
   messageBox(sys.state, 12, 10, 14, 70, 112);
-  EXPECT_EQ(sys.console().readAttributeAt(13, 72), 7);
-  EXPECT_EQ(sys.console().readAttributeAt(15, 20), 7);
+  EXPECT_EQ(sys.console().readAttributeAt(13, 72), kScreen);
+  EXPECT_EQ(sys.console().readAttributeAt(15, 20), kScreen);
 }
 
 TEST_F(MessageBoxTest, BorderStylesAndThePendingError) {

@@ -8,7 +8,7 @@
 #include "platform/run_time_error.h"
 #include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_command.h"
 
 namespace kl::design {
 namespace {

@@ -12,7 +12,7 @@
 #include "main/text/phonetic_key.h"
 #include "platform/posix_file_system.h"
 #include "tests/support/temp_directory.h"
-#include "tools/kldesign/commands.h"
+#include "tools/kldesign/dictionary_command.h"
 #include "tools/kldesign/memory_file.h"
 
 namespace kl::design {

@@ -9,7 +9,7 @@
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/definition_writer.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/form_source.h"
 
 namespace kl::design {

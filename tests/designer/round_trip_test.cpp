@@ -4,7 +4,7 @@
 
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/sources_command.h"
 
 namespace kl::design {
 namespace {

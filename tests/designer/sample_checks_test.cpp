@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "main/admin/relationships.h"
-#include "main/console/system_state.h"
 #include "main/storage/choice_list_file.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/form_definition.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/form_storage.h"
 #include "main/storage/index_format.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
+#include "tests/support/storage_report_log.h"
 #include "tools/kldesign/stored_records.h"
 
 namespace kl {
@@ -29,13 +28,13 @@ class SampleChecks : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete dir_; }
 
-  SampleChecks() : files(dir_->path() + "/demo"), state(terminal, files), indexes(state) {}
+  SampleChecks() : files(dir_->path() + "/demo"), storage(files, report) {}
 
   static testing::TempDirectory* dir_;
   PosixFileSystem files;
-  HeadlessTerminal terminal;
-  SystemState state;
-  IndexFiles indexes;
+  testing::StorageReportLog report;
+  FormStorage storage;
+  IndexStore& indexes = storage.indexes;
 };
 
 testing::TempDirectory* SampleChecks::dir_ = nullptr;
@@ -125,15 +124,15 @@ TEST_F(SampleChecks, DirectoryFilesAreSortedAndMatchTheTitlesOfTheirFiles) {
 TEST_F(SampleChecks, RelationshipsResolveToTheSecondaryKeyIndexes) {
   FormLoadResult orders = FormDefinition::read(files, "", "ORDERS", FormLoadSettings{});
   ASSERT_TRUE(orders.form);
-  ResolvedRelationship customer = resolveRelationship(files, indexes, "orders", "Customer", orders.form->fields);
+  ResolvedRelationship customer = resolveRelationship(storage, "orders", "Customer", orders.form->fields);
   EXPECT_EQ(customer.failure, ResolvedRelationship::Failure::None);
   EXPECT_EQ(customer.secondaryKeyIndex, "CUSTOMER.1");
   EXPECT_EQ(orders.form->fields[customer.ownerKeyField].name, "ACCOUNT");
-  ResolvedRelationship product = resolveRelationship(files, indexes, "Orders", "PRODUCT", orders.form->fields);
+  ResolvedRelationship product = resolveRelationship(storage, "Orders", "PRODUCT", orders.form->fields);
   EXPECT_EQ(product.failure, ResolvedRelationship::Failure::None);
   EXPECT_EQ(product.secondaryKeyIndex, "PRODUCT.1");
-  EXPECT_GT(findRelationship(indexes, "Customer statement", "CUSTOMER"), 0);
-  EXPECT_EQ(findRelationship(indexes, "Products", "CUSTOMER"), 0);
+  EXPECT_GT(findRelationship(storage, "Customer statement", "CUSTOMER"), 0);
+  EXPECT_EQ(findRelationship(storage, "Products", "CUSTOMER"), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "tests/designer/design_fixtures.h"
 #include "tests/faults/fault_loop.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_command.h"
 
 namespace kl {
 namespace {

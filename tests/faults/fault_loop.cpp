@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_file_system.h"
 #include "platform/run_time_error.h"
+#include "tests/support/fault_file_system.h"
 
 namespace kl::testing {
 

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "main/console/system_state.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
 #include "tests/faults/fault_loop.h"
 #include "tests/faults/store_checks.h"
@@ -74,7 +73,7 @@ TEST_P(IndexFaults, LoseNoEntry) {
   c.setup(ix);
   const std::string before = ix.bytes();
   std::string key = padText(c.last.key, static_cast<size_t>(c.k));
-  auto change = [&, last = c.last](IndexFiles& indexes) {
+  auto change = [&, last = c.last](IndexStore& indexes) {
     if (last.kind == 'd')
       indexes.deleteKey(ix.file, ix.k, key, last.record, 'T');
     else if (last.kind == 'a')
@@ -90,8 +89,7 @@ TEST_P(IndexFaults, LoseNoEntry) {
   testing::FaultLoop loop;
   loop.prepare = [&] { ix.system.dir.write(ix.file, before); };
   loop.operation = [&](FileSystem& files) {
-    SystemState state(ix.system.terminal, files);
-    IndexFiles indexes(state);
+    IndexStore indexes(files, ix.report);
     change(indexes);
   };
   loop.check = [&](const testing::FaultRun&) {

@@ -8,16 +8,15 @@
 #include <map>
 #include <set>
 
-#include "main/console/system_state.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "main/storage/sequence_counter.h"
-#include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/fault_loop.h"
 #include "tests/faults/store_checks.h"
 #include "tests/storage/storage_fixtures.h"
+#include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
@@ -38,8 +37,7 @@ std::string definitionBytes() {
 
 // The form's files on disk and the code that writes them.
 struct Store {
-  explicit Store(FileSystem& files) : state(terminal, files), indexes(state) {
-    terminal.setPatience(0);
+  explicit Store(FileSystem& files) : files(files), indexes(files, report) {
     form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
   }
 
@@ -49,20 +47,20 @@ struct Store {
     return r;
   }
   Record read(int32_t n) {
-    FormRecords records(state.files, form, indexes);
+    FormRecords records(files, form, indexes);
     Record r;
     records.readRecord(n, r);
     return r;
   }
   void append(std::string_view name, double amount) {
-    FormRecords records(state.files, form, indexes);
+    FormRecords records(files, form, indexes);
     Record r = record(name, amount);
     records.appendRecord(r);
   }
 
-  HeadlessTerminal terminal;
-  SystemState state;
-  IndexFiles indexes;
+  FileSystem& files;
+  testing::StorageReportLog report;
+  IndexStore indexes;
   FormDefinition form;
 };
 
@@ -81,12 +79,12 @@ void sameAmount(Store& s, int count) {
   for (int i = 0; i < count; ++i) s.append(name(i), 5);
 }
 void appendRecord(Store& s, std::string_view n, double amount) {
-  FormRecords records(s.state.files, s.form, s.indexes);
+  FormRecords records(s.files, s.form, s.indexes);
   Record r = s.record(n, amount, "new");
   records.appendRecord(r);
 }
 void rewriteRecord(Store& s, int32_t number, std::optional<std::string> n, std::optional<double> amount) {
-  FormRecords records(s.state.files, s.form, s.indexes);
+  FormRecords records(s.files, s.form, s.indexes);
   Record r = s.read(number);
   if (n) r.values[0] = textValue(*n, s.form.fields[1]);
   if (amount) r.values[1] = numberValue(*amount);
@@ -94,7 +92,7 @@ void rewriteRecord(Store& s, int32_t number, std::optional<std::string> n, std::
   records.rewriteRecord(number, r);
 }
 void deleteRecord(Store& s, int32_t number) {
-  FormRecords records(s.state.files, s.form, s.indexes);
+  FormRecords records(s.files, s.form, s.indexes);
   records.deleteRecord(number);
 }
 
@@ -167,16 +165,16 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
 
   testing::FaultLoop loop;
   loop.prepare = [&] { restore(before); };
-  size_t beeps = 0;
+  size_t inconsistencies = 0;
   loop.operation = [&](FileSystem& files) {
     Store s(files);
     try {
       c.operation(s);
     } catch (...) {
-      beeps = s.terminal.beeps().size();
+      inconsistencies = s.report.inconsistentIndexes.size();
       throw;
     }
-    beeps = s.terminal.beeps().size();
+    inconsistencies = s.report.inconsistentIndexes.size();
   };
   loop.check = [&](const FaultRun& run) {
     Store s(disk);
@@ -188,11 +186,11 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     EXPECT_TRUE(data == oldData || data == afterData || (kind == FaultKind::DiskFull && data == appendUndone))
         << "the data file holds neither the old nor the new records";
     int32_t records = static_cast<int32_t>(data.size() / size_t(s.form.recordLength));
-    EXPECT_GE(readSequenceCounter(disk, "", "CUSTOMER") - 1, records) << "a sequence number was given twice";
+    EXPECT_GE(readSequenceCounter(disk, "CUSTOMER.DEF") - 1, records) << "a sequence number was given twice";
     testing::IndexAgreement agreement = testing::compareIndexes(disk, s.form);
     if (kind == FaultKind::DiskFull) {
       EXPECT_TRUE(agreement.agrees()) << agreement.describe();
-      EXPECT_EQ(beeps, 0u) << "the undo met an inconsistent index";
+      EXPECT_EQ(inconsistencies, 0u) << "the undo met an inconsistent index";
       return;
     }
     // A crash may leave the written record without keys, and a split cut short may show

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "tests/fuzz/fuzz_files.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_command.h"
 
 namespace {
 

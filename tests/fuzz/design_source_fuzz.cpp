@@ -6,7 +6,7 @@
 #include "main/procedures/procedure_file.h"
 #include "main/storage/definition_file.h"
 #include "tests/fuzz/fuzz_files.h"
-#include "tools/kldesign/choice_list.h"
+#include "tools/kldesign/choice_source.h"
 #include "tools/kldesign/form_source.h"
 #include "tools/kldesign/menu_source.h"
 #include "tools/kldesign/procedure_source.h"

@@ -5,12 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "main/storage/storage_report.h"
 #include "platform/posix_file_system.h"
 
 namespace kl::fuzz {
@@ -53,6 +55,15 @@ inline std::vector<std::string_view> inputParts(std::string_view bytes, size_t c
   parts.push_back(bytes);
   return parts;
 }
+
+// Where storage reports go while a target runs: nowhere, so that no report waits.
+class QuietReport : public StorageReport {
+ public:
+  void inconsistentIndex(std::string_view) override {}
+  void indexingRecord(std::string_view, int64_t, int64_t) override {}
+  void rebuildingDirectories(std::string_view) override {}
+  void listingTitle(std::string_view) override {}
+};
 
 // A file of the sample system directory the build assembles (KL.MSG, KL.MEN, ...).
 inline std::string demoFile(std::string_view name) {

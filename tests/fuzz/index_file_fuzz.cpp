@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "main/console/system_state.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "tests/fuzz/fuzz_files.h"
 
 namespace {
@@ -19,11 +17,8 @@ void run(const uint8_t* data, size_t size) {
   auto& fs = kl::fuzz::scratchFiles();
   std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   fs.writeWholeFile("INPUT.1", file);
-  kl::HeadlessTerminal terminal;
-  // Every operation that meets damage shows a box and waits for a key.
-  for (int i = 0; i < 40; ++i) terminal.type("{Enter}");
-  kl::SystemState state(terminal, fs);
-  kl::IndexFiles indexes(state);
+  kl::fuzz::QuietReport report;
+  kl::IndexStore indexes(fs, report);
 
   kl::IndexGeometry g = kl::indexGeometry(k);
   size_t room = (file.size() / size_t(g.nodeSize) + 1) * size_t(std::max(17, g.duplicateCapacity)) + 1;

@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "main/console/system_state.h"
+#include "main/shell/rebuild_directories.h"
+#include "main/shell/screen_storage_report.h"
 #include "main/storage/directory_files.h"
-#include "main/storage/rebuild_directories.h"
+#include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "tests/fuzz/fuzz_files.h"
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < std::size(kFiles); ++i) fs.writeWholeFile(kFiles[i], parts[i]);
   kl::HeadlessTerminal terminal;
   kl::SystemState state(terminal, fs);
-  kl::rebuildDirectories(state);
+  kl::ScreenStorageReport report(state);
+  kl::FormStorage storage(fs, report);
+  kl::rebuildDirectories(state, storage);
   checkSorted(fs, kl::kFormDirectory, kl::FormDirectoryEntry::kLength);
   checkSorted(fs, kl::kProcedureDirectory, kl::ProcedureDirectoryEntry::kLength);
   checkSorted(fs, kl::kChoiceDirectory, kl::ChoiceDirectoryEntry::kLength);

@@ -6,10 +6,8 @@
 #include <cstdlib>
 
 #include "main/admin/relationships.h"
-#include "main/console/system_state.h"
 #include "main/storage/directory_files.h"
-#include "main/storage/index_files.h"
-#include "platform/headless_terminal.h"
+#include "main/storage/form_storage.h"
 #include "tests/fuzz/fuzz_files.h"
 
 // Parts: RELATION.DAT, RELATION.6, BASE.DIR, the definition of every form BASE.DIR names.
@@ -25,17 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     if (plain) fs.writeWholeFile(e.fileName + ".DEF", parts[3]);
   }
-  kl::HeadlessTerminal terminal;
-  terminal.setPatience(100);
-  kl::SystemState state(terminal, fs);
-  kl::IndexFiles indexes(state);
+  kl::fuzz::QuietReport report;
+  kl::FormStorage storage(fs, report);
   kl::FormDefinition owner = kl::relationForm();
-  for (int32_t n = 0; n <= 3; ++n) kl::readRelationship(fs, n);
-  try {
-    kl::resolveRelationship(fs, indexes, "Orders", "Customer", owner.fields);
-    kl::resolveRelationship(fs, indexes, std::string_view(parts[0]).substr(0, 20), parts[1].substr(0, 20),
-                            owner.fields);
-  } catch (const kl::ScriptExhausted&) {
-  }
+  for (int32_t n = 0; n <= 3; ++n) kl::readRelationship(storage, n);
+  kl::resolveRelationship(storage, "Orders", "Customer", owner.fields);
+  kl::resolveRelationship(storage, std::string_view(parts[0]).substr(0, 20), parts[1].substr(0, 20), owner.fields);
   return 0;
 }

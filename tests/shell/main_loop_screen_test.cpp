@@ -7,12 +7,14 @@
 #include "main/shell/menu_records.h"
 #include "main/shell/working_menus.h"
 #include "platform/bytes.h"
+#include "tests/support/digit_wait.h"
 #include "tests/support/headless_system.h"
 #include "tests/support/menu_fixtures.h"
 
 namespace kl {
 namespace {
 
+using testing::kAfterDigits;
 using testing::MenuItemSpec;
 using testing::MenuSpec;
 
@@ -55,7 +57,7 @@ MenuItemSpec importItem(int slot, const std::string& argument) { return {slot, "
 TEST(MainLoop, ShowsTheFirstMenuOfThePasswordWithItemsNumberedByTheirPlace) {
   MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {importItem(2, "two"), importItem(5, "five")}},
                     MenuSpec{"Other", "Other Menu", "BOSS", {importItem(1, "other")}}});
-  s.terminal.type("2{wait 300}{Esc}y");
+  s.terminal.type("2" + kAfterDigits + "{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_NE(s.row(6).find("Main Menu"), std::string::npos);
   EXPECT_EQ(s.topItem(1), "1   Run two                       ");
@@ -92,7 +94,7 @@ TEST(MainLoop, ASubMenuListedTwiceIsPresentOnceAndEscReturnsToItsFirstParent) {
        MenuSpec{"Shared", "Shared Menu", "", {importItem(1, "shared")}}});
   EXPECT_EQ(s.dir.read("MENUS1").size(), 3u * kMenuRecordLength);
   // Other, then Shared from there; Esc there leads to Main, where Esc asks.
-  s.terminal.type("1{wait 300}1{wait 300}1{wait 300}{Esc}{Esc}y");
+  s.terminal.type("1" + kAfterDigits + "1" + kAfterDigits + "1" + kAfterDigits + "{Esc}{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, std::vector<std::string>{"shared"});
   EXPECT_EQ(s.terminal.beeps().size(), 1u);
@@ -173,7 +175,7 @@ TEST(MainLoop, ABatchSubMenuKeepsItsPlaceWhileAnItemVisitsAnotherMenu) {
                              {importItem(1, "a"), {2, "Detail", "User Menu", "Detail"}, importItem(3, "c")},
                              "Batch Execute"},
                     MenuSpec{"Detail", "Detail", "", {importItem(1, "d")}}});
-  s.terminal.type("1{wait 300}1{wait 300}{Esc}1{wait 300}{Esc}{Esc}y");
+  s.terminal.type("1" + kAfterDigits + "1" + kAfterDigits + "{Esc}1" + kAfterDigits + "{Esc}{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, (std::vector<std::string>{"a", "d", "c", "a", "c"}));
   std::string nightly = s.dir.read("MENUS1").substr(kMenuRecordLength, kMenuRecordLength);
@@ -193,7 +195,7 @@ TEST_P(ChoiceModes, DecideWhetherATypedNumberRunsItsItem) {
   MenuSpec main{"Main", "Main Menu", "boss", {importItem(1, "one"), importItem(2, "two")}};
   main.option = GetParam().option;
   MenuLoopSystem s({main});
-  s.terminal.type("2{wait 500}{Enter}{Esc}y");
+  s.terminal.type("2" + kAfterDigits + "{Enter}{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, GetParam().ran);
 }
@@ -220,7 +222,7 @@ TEST(MainLoop, ChangeDirectoriesAndExitToDosEndTheLoop) {
                               {3, "Quiet", "Clear Access Locks", ""}}}});
   s.terminal.type("1");
   EXPECT_EQ(s.run(), LoopEnd::ChangeDirectories);
-  s.terminal.type("{wait 300}3{wait 300}2");
+  s.terminal.type(kAfterDigits + "3" + kAfterDigits + "2");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_TRUE(s.terminal.beeps().empty()) << "no question asked";
 }
@@ -236,7 +238,7 @@ TEST(MainLoop, ConfigureTerminalRepaintsTheWholeScreen) {
     ++configured;
     st.console.writeAt(5, 1, std::string(80, 'x'), 7);
   });
-  s.terminal.type("1{wait 300}2{wait 300}1{wait 300}");
+  s.terminal.type("1" + kAfterDigits + "2" + kAfterDigits + "1" + kAfterDigits);
   s.runUntilItWaits();
   EXPECT_EQ(configured, 1);
   EXPECT_EQ(s.recoveries, 2) << "after start-up and after the settings, not after the other item";
@@ -250,7 +252,7 @@ TEST(MainLoop, ConfigureTerminalRepaintsTheWholeScreen) {
 TEST(MainLoop, AfterTheSettingsTheSubMenuStillLeadsBack) {
   MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {{1, "Tools", "User Menu", "Tools"}}},
                     MenuSpec{"Tools", "Tools", "", {{1, "Configure", "Configure Terminal", ""}}}});
-  s.terminal.type("1{wait 300}1{wait 300}{Esc}{Esc}n");
+  s.terminal.type("1" + kAfterDigits + "1" + kAfterDigits + "{Esc}{Esc}n");
   s.runUntilItWaits();
   EXPECT_EQ(s.state.currentMenuNumber, 1);
   EXPECT_NE(s.row(6).find("Main Menu"), std::string::npos);
@@ -263,7 +265,7 @@ TEST(MainLoop, ItemsWhoseSubMenuWasNotFoundDoNothing) {
                 "Main Menu",
                 "boss",
                 {{1, "Lost", "User Menu", "Nowhere"}, {2, "Form", "Data Entry", "No Form"}, importItem(3, "three")}}});
-  s.terminal.type("1{wait 300}2{wait 300}3{wait 300}{Esc}y");
+  s.terminal.type("1" + kAfterDigits + "2" + kAfterDigits + "3" + kAfterDigits + "{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   EXPECT_EQ(s.ran, std::vector<std::string>{"three"});
 }
@@ -279,7 +281,7 @@ class DirectoryLock : public ::testing::TestWithParam<LockCase> {};
 TEST_P(DirectoryLock, LetsOnlyItsTerminalIn) {
   MenuLoopSystem s({MenuSpec{"Main", "Main Menu", "boss", {importItem(1, "one")}}});
   s.dir.write("DIR.LOC", integerBytes(GetParam().lockedFor));
-  s.terminal.type("{wait 500}1{wait 300}{Esc}y");
+  s.terminal.type("{wait 500}1" + kAfterDigits + "{Esc}y");
   EXPECT_EQ(s.run(), LoopEnd::Exit);
   bool shown = s.row(11).find("Sorry ! Directory Locked for Maintenance - Any Key to Exit") != std::string::npos;
   EXPECT_EQ(shown, GetParam().lockedOut);

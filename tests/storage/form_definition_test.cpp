@@ -266,21 +266,21 @@ TEST_F(FormDefinitionTest, SequenceCounterLivesInTheLastEightBytes) {
   spec.sequence = 0;
   spec.fields = {{.name = "Name"}};
   EXPECT_EQ(loaded(spec).sequenceCounter, 1);  // a counter below 1 is taken as 1
-  EXPECT_EQ(readSequenceCounter(files, "", "CUSTOMER"), 1);
+  EXPECT_EQ(readSequenceCounter(files, "CUSTOMER.DEF"), 1);
 
   std::string before = dir.read("CUSTOMER.DEF");
-  writeSequenceCounter(files, "", "CUSTOMER", 17);
+  writeSequenceCounter(files, "CUSTOMER.DEF", 17);
   std::string after = dir.read("CUSTOMER.DEF");
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(0, after.size() - 8), before.substr(0, before.size() - 8));
   EXPECT_EQ(getDouble(after, after.size() - 8), 17);
-  EXPECT_EQ(readSequenceCounter(files, "", "CUSTOMER"), 17);
+  EXPECT_EQ(readSequenceCounter(files, "CUSTOMER.DEF"), 17);
 
   dir.write("TINY.DEF", "abc");
-  writeSequenceCounter(files, "", "TINY", 5);
+  writeSequenceCounter(files, "TINY.DEF", 5);
   EXPECT_EQ(dir.read("TINY.DEF"), "abc");
-  EXPECT_EQ(readSequenceCounter(files, "", "TINY"), 1);
-  writeSequenceCounter(files, "", "ABSENT", 5);
+  EXPECT_EQ(readSequenceCounter(files, "TINY.DEF"), 1);
+  writeSequenceCounter(files, "ABSENT.DEF", 5);
   EXPECT_FALSE(dir.exists("ABSENT.DEF"));
 }
 

@@ -235,5 +235,29 @@ TEST_F(FormRecordsTest, ARenamedDataFileIsFollowed) {
   EXPECT_EQ(dir.read("CUSTOMER.DAT").size(), 61u);
 }
 
+// The system forms' definitions have names of their own: storage reads the form from it
+// and moves the counter there, and never looks for <base>.DEF.
+TEST_F(FormRecordsTest, ASystemFormIsReadAndCountedByItsOwnDefinitionName) {
+  dir.write("KL.MEN", dir.read("CUSTOMER.DEF"));
+  FormLoadResult loaded = FormDefinition::read(files, "", "MENUS", FormLoadSettings{}, "KL.MEN");
+  ASSERT_TRUE(loaded.form);
+  FormDefinition menus = *loaded.form;
+  EXPECT_EQ(menus.definitionFile(), "KL.MEN");
+  EXPECT_EQ(menus.dataFile, "MENUS.DAT");
+  ASSERT_EQ(menus.fields.fieldCount(), 3);
+  EXPECT_EQ(FormDefinition::read(files, "", "MENUS", FormLoadSettings{}).failure,
+            FormLoadResult::Failure::MissingDefinition);
+  EXPECT_EQ(FormDefinition::readFieldRecords(files, "", "MENUS", "KL.MEN")->recordLength, 61);
+
+  FormRecords records(files, menus, indexes);
+  Record r = customer("Smith", 1.0, "Leeds");
+  EXPECT_EQ(records.appendRecord(r).sequence, 1);
+  records.close();
+  std::string def = dir.read("KL.MEN");
+  EXPECT_EQ(getDouble(def, def.size() - 8), 2);
+  EXPECT_EQ(dir.read("MENUS.DAT").size(), 61u);
+  EXPECT_FALSE(dir.exists("MENUS.DEF"));
+}
+
 }  // namespace
 }  // namespace kl

@@ -5,11 +5,10 @@
 
 #include <random>
 
-#include "main/console/system_state.h"
 #include "platform/bytes.h"
-#include "platform/fault_file_system.h"
 #include "platform/run_time_error.h"
 #include "tests/storage/index_test_support.h"
+#include "tests/support/fault_file_system.h"
 
 namespace kl {
 namespace {
@@ -70,12 +69,11 @@ TEST(IndexBatch, LeavesTheSameBytesOnDiskAfterEveryChange) {
   EXPECT_EQ(batched.walkBackward(), single.walkBackward());
 }
 
-// A system state over a file system that can fail, in the fixture's directory.
+// An index store over a file system that can fail, in the fixture's directory.
 struct FailingDisk {
-  explicit FailingDisk(IndexFixture& ix) : faults(ix.system.files), state(ix.system.terminal, faults), indexes(state) {}
-  FaultFileSystem faults;
-  SystemState state;
-  IndexFiles indexes;
+  explicit FailingDisk(IndexFixture& ix) : faults(ix.system.files), indexes(faults, ix.report) {}
+  testing::FaultFileSystem faults;
+  IndexStore indexes;
 };
 
 TEST(IndexBatch, FailedWriteIsReadAfreshFromTheDisk) {

@@ -2,6 +2,7 @@
 // records one by one gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "platform/bytes.h"
@@ -48,6 +49,11 @@ TEST_P(BuildIndex, HoldsTheLiveRecords) {
   for (int32_t r : c.indexed) entries.emplace_back(values[static_cast<size_t>(r - 1) % values.size()], r);
   std::string expected = entries.empty() ? std::string(100, '\0') : insertedOneByOne(entries);
   EXPECT_EQ(ix.system.dir.read("FORM.3"), expected);
+  // Every whole record is reported once, in order.
+  std::vector<std::string> progress;
+  for (size_t r = 1; r <= std::strlen(c.statuses); ++r)
+    progress.push_back("FRUIT " + std::to_string(r) + "/" + std::to_string(std::strlen(c.statuses)));
+  EXPECT_EQ(ix.report.progress, progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuildIndex,

@@ -42,9 +42,9 @@ void useEverything(testing::IndexFixture& ix) {
   ix.searchAll(std::string(8, ' '), 'N');
   auto change = [&](auto op) {
     std::string before = ix.bytes();
-    size_t beeps = ix.system.terminal.beeps().size();
+    size_t reported = ix.report.inconsistentIndexes.size();
     op();
-    if (ix.system.terminal.beeps().size() > beeps) {
+    if (ix.report.inconsistentIndexes.size() > reported) {
       EXPECT_EQ(ix.bytes(), before) << "a reported failure changed the file";
     }
   };
@@ -72,7 +72,6 @@ TEST_P(DamagedIndex, EveryOperationEnds) {
     bytes.replace(offset, patch.size(), patch);
   }
   ix.system.dir.write(ix.file, bytes);
-  for (int i = 0; i < 200; ++i) ix.system.terminal.type("{Enter}");  // for the message boxes
   useEverything(ix);
 }
 
@@ -119,7 +118,6 @@ TEST(DamagedIndex, RandomlyDamagedFilesNeverHangOrCrash) {
     if (random() % 5 == 0) bytes.resize(random() % bytes.size());
     testing::IndexFixture ix(kKey, 'T');
     ix.system.dir.write(ix.file, bytes);
-    for (int i = 0; i < 200; ++i) ix.system.terminal.type("{Enter}");
     useEverything(ix);
   }
 }

@@ -5,10 +5,11 @@
 
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "platform/bytes.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/storage_report_log.h"
 
 namespace kl {
 namespace {
@@ -41,7 +42,8 @@ class IndexedRecords : public ::testing::Test {
   }
 
   testing::HeadlessSystem system;
-  IndexFiles indexes{system.state};
+  testing::StorageReportLog report;
+  IndexStore indexes{system.files, report};
   FormDefinition form;
 };
 
@@ -74,7 +76,7 @@ TEST_F(IndexedRecords, AppendRewriteAndDeleteChangeTheKeys) {
   ASSERT_TRUE(records.rewriteRecord(1, r));
   EXPECT_EQ(walk("CUSTOMER.1", 20), Records({2, 1, 3}));
   EXPECT_EQ(walk("CUSTOMER.2", 8), Records({1, 2, 3}));
-  EXPECT_TRUE(system.terminal.beeps().empty());
+  EXPECT_TRUE(report.inconsistentIndexes.empty());
 }
 
 TEST_F(IndexedRecords, IndexesWalkLikeIndexesBuiltFromTheData) {
@@ -95,7 +97,7 @@ TEST_F(IndexedRecords, IndexesWalkLikeIndexesBuiltFromTheData) {
         records.deleteRecord(static_cast<int32_t>(1 + random() % static_cast<unsigned>(count)));
     }
   }
-  EXPECT_TRUE(system.terminal.beeps().empty());
+  EXPECT_TRUE(report.inconsistentIndexes.empty());
   system.files.copyFile("CUSTOMER.DAT", "REBUILT.DAT");
   indexes.buildIndex("REBUILT", form.recordLength, 20, 3, 1, "Name", 'T');
   indexes.buildIndex("REBUILT", form.recordLength, 8, 23, 2, "Amount", 'N');

@@ -73,9 +73,9 @@ void IndexFixture::append(std::string_view text, int32_t record) {
 }
 
 bool IndexFixture::remove(std::string_view text, int32_t record) {
-  size_t beeps = system.terminal.beeps().size();
+  size_t reported = report.inconsistentIndexes.size();
   indexes.deleteKey(file, k, key(text), record, keyClass);
-  return system.terminal.beeps().size() == beeps;
+  return report.inconsistentIndexes.size() == reported;
 }
 
 std::vector<int32_t> IndexFixture::walkForward(std::string_view mode) {

@@ -1,5 +1,5 @@
 #pragma once
-// Index files for tests: one written through IndexFiles in a headless system, and a
+// Index files for tests: one written through IndexStore in a headless system, and a
 // reader that decodes a file straight from its documented layout, independently of the
 // code under test.
 #include <cstdint>
@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "main/storage/index_files.h"
+#include "main/storage/index_store.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/storage_report_log.h"
 
 namespace kl::testing {
 
@@ -36,12 +37,14 @@ class IndexImage {
   int nodeSize_;
 };
 
-// A headless system with one index file "TEST.1" of key length k and class c.
+// A headless system with one index file "TEST.1" of key length k and class c. What the
+// index store reports is logged (and passed on to the screen where a test wants it).
 struct IndexFixture {
   IndexFixture(int keyLength, char keyClass) : k(keyLength), keyClass(keyClass) {}
 
   HeadlessSystem system;
-  IndexFiles indexes{system.state};
+  StorageReportLog report;
+  IndexStore indexes{system.files, report};
   std::string file = "TEST.1";
   int k;
   char keyClass;
@@ -50,7 +53,7 @@ struct IndexFixture {
   std::string key(std::string_view text) const;
   void insert(std::string_view text, int32_t record);
   void append(std::string_view text, int32_t record);
-  // False when the delete reported an inconsistent index (with its beep).
+  // False when the delete reported an inconsistent index.
   bool remove(std::string_view text, int32_t record);
 
   // Every record number a walk delivers until 0.

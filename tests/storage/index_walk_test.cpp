@@ -36,7 +36,7 @@ TEST_F(TwoKeys, RewindStandsInsideTheFirstGroup) {
 }
 
 TEST_F(TwoKeys, SameKeyModeStaysInTheGroupOfTheCursor) {
-  IndexFiles& x = ix.indexes;
+  IndexStore& x = ix.indexes;
   EXPECT_EQ(x.searchKey(ix.file, 1, "a", 1, 'E'), 1);
   EXPECT_EQ(x.nextEntry(ix.file, 1, "D", false), 4);
   EXPECT_EQ(x.nextEntry(ix.file, 1, "D", false), 0);
@@ -122,7 +122,7 @@ TEST(IndexCursor, SavedCursorResumesAWalkAfterAnotherIndex) {
   IndexFixture ix(3, 'T');
   for (int r = 1; r <= 40; ++r) ix.insert("K" + std::to_string(10 + r), r);
   ix.system.dir.write("OTHER.2", "");
-  IndexFiles& x = ix.indexes;
+  IndexStore& x = ix.indexes;
   x.insertKey("OTHER.2", 1, std::string("Q") + longBytes(99), 'T');
 
   x.rewindIndex(ix.file, 3);

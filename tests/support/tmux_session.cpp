@@ -17,12 +17,16 @@ std::string quote(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+
+std::string buildDirectory() {
+  const char* build = std::getenv("KL_BUILD_DIR");
+  return build ? build : "build";
+}
 }  // namespace
 
-std::string TmuxSession::binDirectory() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  return std::string(build ? build : "build") + "/bin";
-}
+std::string TmuxSession::binDirectory() { return buildDirectory() + "/bin"; }
+
+std::string TmuxSession::testsDirectory() { return buildDirectory() + "/tests"; }
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int columns, int rows) {
   socket_ = "kl-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
@@ -49,6 +53,10 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
 }
 
 std::string TmuxSession::capture() { return tmux("capture-pane -p -t main"); }
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
 
 TmuxSession::Cursor TmuxSession::cursor() {
   std::string out = tmux("display-message -p -t main '#{cursor_y} #{cursor_x} #{cursor_flag}'");

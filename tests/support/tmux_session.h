@@ -16,6 +16,8 @@ class TmuxSession {
   // tmux key names: "F5", "Enter", "Escape", "S-Right", or literal text with literal=true.
   void sendKeys(const std::string& keys, bool literal = false);
   std::string capture();
+  // Makes the window the given size, as a user dragging its corner would.
+  void resize(int columns, int rows);
   // Where the terminal's cursor stands (1-based) and whether it shows.
   struct Cursor {
     int row = 0, column = 0;
@@ -26,8 +28,9 @@ class TmuxSession {
   bool waitFor(std::string_view text, int timeoutMs = 5000);
   // Waits until the text has left the screen.
   bool waitForGone(std::string_view text, int timeoutMs = 5000);
-  // The directory of the built programs (build/bin).
+  // The directory of the built programs (build/bin), and of the tests and their helpers.
   static std::string binDirectory();
+  static std::string testsDirectory();
 
  private:
   std::string tmux(const std::string& args);

@@ -1,6 +1,9 @@
 // The block editor over grids drawn as text: "_" stands for a blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "main/text/text_editors.h"
 #include "main/text/text_grid.h"
 #include "tests/support/headless_system.h"
@@ -34,6 +37,7 @@ struct BlockCase {
   std::vector<std::string> after;
   std::string lastKey = key::Esc;
   char editMode = 'I';
+  size_t beeps = 0;
 };
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
@@ -70,6 +74,7 @@ TEST_P(BlockEditor, Keys) {
   EXPECT_EQ(keyName({sys.state.lastKey, 0}), keyName({c.lastKey, 0}));
   EXPECT_TRUE(sys.terminal.scriptDone());
   EXPECT_EQ(screenGrid(static_cast<int>(c.before[0].size()), static_cast<int>(c.before.size())), c.after);
+  EXPECT_EQ(sys.terminal.beeps().size(), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(WordWrap, BlockEditor,
@@ -85,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(WordWrap, BlockEditor,
                                                      9,
                                                      "j{Esc}",
                                                      {"abcdefghij", "__________"}},
+                                           BlockCase{"AWrapThatWouldPushTextOutOfTheBlockWaits",
+                                                     {"abc_defghi", "jklmnopqrs"},
+                                                     0,
+                                                     0,
+                                                     "{Esc}",
+                                                     {"abc_defghi", "jklmnopqrs"}},
                                            BlockCase{"TypingPastTheLastCellLeavesWithEnter",
                                                      {"__________", "hello_____"},
                                                      1,
@@ -159,6 +170,32 @@ INSTANTIATE_TEST_SUITE_P(Del, BlockEditor,
                                                      3,
                                                      "{Del}{Esc}",
                                                      {"abcdefgh__", "ij_kl_mn__", "__________", "__________"}},
+                                           // Every line end is wrapped after the blanks before it have gone, and
+                                           // the block's last line keeps a word in its last cell, as the word
+                                           // wrap does.
+                                           BlockCase{"AJoinInAFullBlockKeepsEveryWord",
+                                                     {"abcdefgh__", "ij_klmnopq", "rs_tuvwxyz"},
+                                                     0,
+                                                     8,
+                                                     "{Del}{Esc}",
+                                                     {"abcdefghij", "klmnopq___", "rs_tuvwxyz"}},
+                                           BlockCase{"AJoinLeavesNoBlankLineInTheParagraph",
+                                                     {"abcdefgh__", "ij________", "klmnopqrs_", "tu________"},
+                                                     0,
+                                                     8,
+                                                     "{Del}{Esc}",
+                                                     {"abcdefghij", "klmnopqrs_", "tu________", "__________"}},
+                                           // A stored text may be laid out so: "ij" and "klmnopq" each need a
+                                           // line of their own, which would push "xyz" out of the block.
+                                           BlockCase{"AJoinThatCannotFitIsRefusedWithABeep",
+                                                     {"abc_______", "ij_klmnopq", "_xyz______"},
+                                                     0,
+                                                     8,
+                                                     "{Del}{Esc}",
+                                                     {"abc_______", "ij_klmnopq", "_xyz______"},
+                                                     key::Esc,
+                                                     'I',
+                                                     1},
                                            BlockCase{"AWordFillingTheNextLineIsNotJoined",
                                                      {"abc_______", "defghijklm", "__________"},
                                                      0,
@@ -278,6 +315,105 @@ TEST_F(BlockEditorTest, SelectionsRunOverLines) {
   startAt(1, 0);
   EXPECT_EQ(edit({"abc_______", "__________"}, "{Shift+Ins}{Esc}"),
             (std::vector<std::string>{"abc_______", "bc_______d"}));
+}
+
+struct CutCase {
+  std::string name;
+  std::vector<std::string> before;
+  int line, column;  // where the selection starts
+  std::string select;
+  std::vector<std::string> after;
+  std::string clipboard;
+  size_t beeps = 0;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class Cut : public BlockEditorTest, public ::testing::WithParamInterface<CutCase> {};
+
+// Releasing Shift offers Cut first; Enter takes it.
+TEST_P(Cut, DeletesTheSelectionAsOneEdit) {
+  const CutCase& c = GetParam();
+  startAt(c.line, c.column);
+  EXPECT_EQ(edit(c.before, c.select + "{wait 1000}{Enter}{Esc}"), c.after);
+  EXPECT_EQ(sys.state.editor.clipboard, c.clipboard);
+  EXPECT_EQ(sys.terminal.beeps().size(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, Cut,
+                         ::testing::Values(CutCase{"OverALineBreak",
+                                                   {"abc_______", "def_ghi___"},
+                                                   0,
+                                                   1,
+                                                   "{Shift+Down}",
+                                                   {"af_ghi____", "__________"},
+                                                   "bc       de"},
+                                           // Deleting one character at a time would pull "ghi" up half way and eat it.
+                                           CutCase{"ToTheEndOfALine",
+                                                   {"abc_def___", "ghi_jk____"},
+                                                   0,
+                                                   4,
+                                                   "{Shift+Right}{Shift+Right}{Shift+Right}{Shift+Right}{Shift+Right}",
+                                                   {"abc_______", "ghi_jk____"},
+                                                   "def   "},
+                                           CutCase{"OverLinesClosesUpAndKeepsTheLinesBelow",
+                                                   {"abc_______", "def_xy____", "gh_ij_____"},
+                                                   0,
+                                                   2,
+                                                   "{Shift+Down}",
+                                                   {"ab_xy_____", "gh_ij_____", "__________"},
+                                                   "c       def"},
+                                           // The rest would need a line more than the block has.
+                                           CutCase{"ThatCannotFitIsRefusedWithABeep",
+                                                   {"a_bbbbbbb_", "xccccccccc"},
+                                                   0,
+                                                   9,
+                                                   "{Shift+Right}",
+                                                   {"a_bbbbbbb_", "xccccccccc"},
+                                                   "",
+                                                   1}));
+
+int nonBlanks(const std::vector<std::string>& grid) {
+  int n = 0;
+  for (const auto& line : grid)
+    n += static_cast<int>(std::count_if(line.begin(), line.end(), [](char c) { return c != '_'; }));
+  return n;
+}
+
+// Random blocks of short words: a Backspace or Del loses at most the character it deletes,
+// a Cut exactly the selected ones, whatever the joins and re-wraps after them do.
+TEST_F(BlockEditorTest, NoKeyLosesMoreThanItDeletes) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    const int width = 4 + static_cast<int>(random() % 7), lines = 2 + static_cast<int>(random() % 3);
+    std::vector<std::string> grid(lines, std::string(width, '_'));
+    for (auto& line : grid)
+      for (char& c : line) c = random() % 3 == 0 ? '_' : static_cast<char>('a' + random() % 3);
+    // Every key wraps one line at most: the keys before the one tested settle the layout.
+    for (auto settled = edit(grid, "{Esc}"); settled != grid; settled = edit(grid, "{Esc}")) grid = settled;
+    const int line = static_cast<int>(random() % lines), column = static_cast<int>(random() % width);
+    const int key = static_cast<int>(random() % 3);
+    const std::string keys = key == 0   ? "{Del}"
+                             : key == 1 ? "{Backspace}"
+                                        : "{Shift+Right}{Shift+Right}{wait 1000}{Enter}";
+    int deletes = 1;
+    if (key == 2) {
+      std::string text = gridText(grid);
+      int start = line * width + column, end = std::min(start + 2, width * lines - 1);
+      deletes = static_cast<int>(
+          std::count_if(text.begin() + start, text.begin() + end + 1, [](char c) { return c != ' '; }));
+    }
+    const size_t beeps = sys.terminal.beeps().size();
+    startAt(line, column);
+    std::vector<std::string> after = edit(grid, keys + "{Esc}");
+    const int lost = nonBlanks(grid) - nonBlanks(after);
+    const bool refused = sys.terminal.beeps().size() > beeps;
+    std::string shown;
+    for (const auto& l : grid) shown += l + "/";
+    if (key == 2)
+      EXPECT_EQ(lost, refused ? 0 : deletes) << keys << " at " << line << "," << column << " in " << shown;
+    else
+      EXPECT_LE(lost, refused ? 0 : 1) << keys << " at " << line << "," << column << " in " << shown;
+  }
 }
 
 struct ParagraphCase {

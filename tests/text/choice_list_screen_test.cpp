@@ -4,6 +4,7 @@
 
 #include "main/console/date_line.h"
 #include "platform/bytes.h"
+#include "tests/support/digit_wait.h"
 #include "tests/support/headless_system.h"
 
 namespace kl {
@@ -76,6 +77,10 @@ TEST_F(ChoiceListTest, AlignLeftAndShortLists) {
 }
 
 TEST_F(ChoiceListTest, BorderStylesAndTheShadow) {
+  // Scheme 2's shadow attribute is 7, the screen's first one: a shadow shows only on another.
+  constexpr int kBackground = 0x1E;
+  ASSERT_NE(sys.state.colours.shadow, kBackground);
+  for (int row = 1; row <= 25; ++row) sys.console().writeAt(row, 1, std::string(80, ' '), kBackground);
   for (auto [style, corner] : {std::pair{1, "\xC9"}, {2, "\xDA"}, {3, " "}}) {
     sys.state.borderStyle = style;
     run("PRINT", kMenu, "", "", 5, 40);
@@ -132,11 +137,11 @@ TEST_F(ChoiceListTest, TypingANumberInAMenuReturnsItAfterTwoHundredMilliseconds)
 
   run("NUMRUN", items, "12");  // a second digit that follows at once is part of the number
   EXPECT_EQ(sys.state.choice, 12);
-  run("NUMRUN", items, "9{wait 300}");  // a number above n is taken as n
+  run("NUMRUN", items, "9" + testing::kAfterDigits);  // a number above n is taken as n
   EXPECT_EQ(sys.state.choice, 9);
   run("NUMRUN", items, "19");
   EXPECT_EQ(sys.state.choice, 12);
-  run("CHOICE", items, "3{wait 500}{Enter}");  // plain lists wait for Enter
+  run("CHOICE", items, "3" + testing::kAfterDigits + "{Enter}");  // plain lists wait for Enter
   EXPECT_EQ(sys.state.choice, 3);
   sys.state.choice = 1;
   run("NUMRUN", items, "4{Down}{Enter}");  // another key before the pause ends takes over

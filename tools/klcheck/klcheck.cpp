@@ -13,6 +13,8 @@ int main() {
     kl::PosixFileSystem files;
     kl::SystemState state(terminal, files);
     kl::runTerminalCheck(state);
+  } catch (const kl::TerminalLeft&) {
+    return 0;
   } catch (const kl::RunTimeError& e) {
     std::fprintf(stderr, "klcheck: %s\n", e.what());
     return 1;

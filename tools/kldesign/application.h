@@ -4,18 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "main/storage/form_files.h"
 #include "platform/file_system.h"
-#include "tools/kldesign/choice_list.h"
+#include "tools/kldesign/choice_source.h"
 #include "tools/kldesign/form_source.h"
 #include "tools/kldesign/menu_source.h"
 #include "tools/kldesign/procedure_source.h"
 
 namespace kl::design {
-
-inline constexpr const char* kMenusDefinition = "KL.MEN";
-inline constexpr const char* kRelationDefinition = "KL.REL";
-inline constexpr const char* kMenusBase = "MENUS";
-inline constexpr const char* kRelationBase = "RELATION";
 
 struct Application {
   std::vector<FormSource> forms;
@@ -37,10 +33,5 @@ struct Application {
 // Reads every source file of the folders (in name order, folder after folder). Throws
 // SourceError for the first fault.
 Application readApplication(const std::vector<std::string>& folders);
-
-// Checks references across sources and against the target directory (target: a view of
-// it; a missing directory holds nothing), and fills in what follows from other sources
-// (the titles of input forms). Throws SourceError.
-void checkApplication(Application& app, FileSystem& target);
 
 }  // namespace kl::design

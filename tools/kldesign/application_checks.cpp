@@ -1,4 +1,5 @@
-// The checks of an application across its sources and against the target directory.
+#include "tools/kldesign/application_checks.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -185,7 +186,7 @@ void checkChoiceFields(const Application& app, Target& t) {
 
 // The system form's fields, from the sources or the target; the build needs it for the
 // records of menus and relationships.
-std::vector<FieldDefRecord> systemFormFields(const Application& app, Target& t, const char* definitionFile,
+std::vector<FieldDefRecord> systemFormFields(const Application& app, Target& t, std::string_view definitionFile,
                                              const std::string& source, const char* what) {
   for (const FormSource& f : app.forms) {
     if (f.kind == FormKind::System && f.definitionFile == definitionFile) {
@@ -199,7 +200,7 @@ std::vector<FieldDefRecord> systemFormFields(const Application& app, Target& t, 
   }
   if (!t.files.exists(definitionFile)) {
     fail(source, 1,
-         std::string(what) + " are records of the system form " + definitionFile +
+         std::string(what) + " are records of the system form " + std::string(definitionFile) +
              ", which is neither in the sources nor in the target directory; build the system forms "
              "(data/system) with them or first");
   }
@@ -207,11 +208,13 @@ std::vector<FieldDefRecord> systemFormFields(const Application& app, Target& t, 
   return readDefinitionFile(*file).fields;
 }
 
-void checkLayout(const std::vector<FieldDefRecord>& fields, const std::vector<int>& lengths, const char* file,
+void checkLayout(const std::vector<FieldDefRecord>& fields, const std::vector<int>& lengths, std::string_view file,
                  const std::string& source) {
   bool same = fields.size() == lengths.size();
   for (size_t i = 0; same && i < fields.size(); ++i) same = fields[i].length == lengths[i];
-  if (!same) fail(source, 1, std::string("the fields of ") + file + " do not give the record layout the system reads");
+  if (!same) {
+    fail(source, 1, "the fields of " + std::string(file) + " do not give the record layout the system reads");
+  }
 }
 
 void checkMenus(const Application& app, Target& t) {

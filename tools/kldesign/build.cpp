@@ -1,20 +1,21 @@
 #include "tools/kldesign/build.h"
 
+#include <iostream>
 #include <set>
 #include <stdexcept>
 
-#include "main/console/system_state.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/directory_insert.h"
 #include "main/storage/form_files.h"
-#include "main/storage/index_files.h"
+#include "main/storage/form_storage.h"
 #include "platform/bytes.h"
-#include "platform/headless_terminal.h"
 #include "platform/run_time_error.h"
+#include "tools/kldesign/application_checks.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/directory_view.h"
 #include "tools/kldesign/form_data.h"
 #include "tools/kldesign/installer.h"
+#include "tools/kldesign/standard_error_report.h"
 
 namespace kl::design {
 
@@ -43,7 +44,7 @@ std::vector<int> indexedFields(const DefinitionFile& d) {
 class Stage {
  public:
   Stage(FileSystem& files, Application& app, DirectoryView& target, DirectoryView& staging)
-      : app_(app), target_(target), staging_(staging), state_(terminal_, staging), indexes_(state_) {
+      : app_(app), target_(target), staging_(staging), report_(std::cerr), storage_(staging, report_) {
     (void)files;
   }
 
@@ -53,10 +54,11 @@ class Stage {
 
  private:
   void writeForm(FormSource& form, BuildReport& report);
-  void writeSystemRecords(const char* definitionFile, const char* base, const std::vector<SourceRecord>& records);
+  void writeSystemRecords(const std::string& definitionFile, const std::string& base,
+                          const std::vector<SourceRecord>& records);
   // Menus or relationships as the records of their system form.
   template <typename Item>
-  void writeSourceRecords(const char* definitionFile, const char* base, const std::vector<Item>& items,
+  void writeSourceRecords(const std::string& definitionFile, const std::string& base, const std::vector<Item>& items,
                           std::vector<std::string> (*valuesOf)(const Item&)) {
     copyFromTarget(definitionFile, false);
     std::vector<FieldDefRecord> fields = readDefinitionBytes(staging_.readWholeFile(definitionFile)).definition.fields;
@@ -79,9 +81,8 @@ class Stage {
   Application& app_;
   DirectoryView& target_;
   DirectoryView& staging_;
-  HeadlessTerminal terminal_;
-  SystemState state_;
-  IndexFiles indexes_;
+  StandardErrorReport report_;
+  FormStorage storage_;
   std::set<std::string> removals_;  // names of the target to remove
   std::set<std::string> helpers_;   // staged files that only served the build
 };
@@ -141,26 +142,23 @@ void Stage::writeForm(FormSource& form, BuildReport& report) {
   if (keep) return;
   ensureChoiceLists(d);
   if (records) {
-    writeFormRecords(state_, indexes_, form.base, *records, form.sequence);
+    writeFormRecords(storage_, form.base, form.definitionFile, *records, form.sequence);
     report.records += static_cast<int>(records->size());
   } else {
-    buildFormIndexes(state_, indexes_, form.base);
+    buildFormIndexes(storage_, form.base, form.definitionFile);
   }
   removeStaleFiles(form.base, indexedFields(d));
 }
 
-// A system form's definition has its own name; the storage code finds a form by its base
-// name, so a copy named <base>.DEF serves while the records are written.
-void Stage::writeSystemRecords(const char* definitionFile, const char* base, const std::vector<SourceRecord>& records) {
+// A system form's definition has a name of its own (KL.MEN, KL.REL), by which storage
+// reads it and keeps its sequence counter.
+void Stage::writeSystemRecords(const std::string& definitionFile, const std::string& base,
+                               const std::vector<SourceRecord>& records) {
   copyFromTarget(definitionFile, false);
-  std::string def = definitionFileName("", base);
-  staging_.writeWholeFile(def, staging_.readWholeFile(definitionFile));
-  StoredDefinition stored = readDefinitionBytes(staging_.readWholeFile(def));
+  StoredDefinition stored = readDefinitionBytes(staging_.readWholeFile(definitionFile));
   ensureChoiceLists(stored.definition);
-  writeFormRecords(state_, indexes_, base, records, static_cast<double>(records.size() + 1));
-  staging_.writeWholeFile(definitionFile, staging_.readWholeFile(def));
-  staging_.remove(def);
-  removals_.insert(std::string(base) + ".PPR");
+  writeFormRecords(storage_, base, definitionFile, records, static_cast<double>(records.size() + 1));
+  removals_.insert(base + ".PPR");
   removeStaleFiles(base, indexedFields(stored.definition));
 }
 
@@ -215,21 +213,25 @@ void Stage::writeAll(BuildReport& report) {
   }
   for (FormSource& f : app_.forms) writeForm(f, report);
   if (app_.hasMenus) {
-    writeSourceRecords(kMenusDefinition, kMenusBase, app_.menus, menuFieldValues);
+    writeSourceRecords(std::string(kMenusDefinition), std::string(kMenusBase), app_.menus, menuFieldValues);
     report.menus = static_cast<int>(app_.menus.size());
   }
   if (app_.hasRelationships) {
-    writeSourceRecords(kRelationDefinition, kRelationBase, app_.relationships, relationFieldValues);
+    writeSourceRecords(std::string(kRelationDefinition), std::string(kRelationBase), app_.relationships,
+                       relationFieldValues);
     report.relationships = static_cast<int>(app_.relationships.size());
   }
   for (const FormSource& f : app_.forms) {
     bool recordsWritten = (f.definitionFile == kMenusDefinition && app_.hasMenus) ||
                           (f.definitionFile == kRelationDefinition && app_.hasRelationships);
     if (f.kind == FormKind::System && !recordsWritten && !target_.exists(f.base + ".DAT")) {
-      writeSystemRecords(f.definitionFile.c_str(), f.base.c_str(), {});
+      writeSystemRecords(f.definitionFile, f.base, {});
     }
   }
   writeDirectories();
+  // What the system would call inconsistent must not be installed.
+  if (report_.inconsistentIndexes() > 0)
+    throw std::runtime_error("an index file came out inconsistent; the target is left as it was");
 }
 
 void removeQuietly(FileSystem& files, const std::string& folder) {

@@ -1,4 +1,5 @@
-// kldesign build SRC... DIR
+#include "tools/kldesign/build_command.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -6,7 +7,6 @@
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
 #include "tools/kldesign/build.h"
-#include "tools/kldesign/commands.h"
 
 namespace kl::design {
 

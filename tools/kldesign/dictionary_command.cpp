@@ -7,8 +7,8 @@
 
 #include "main/text/main_dictionary.h"
 #include "platform/posix_file_system.h"
-#include "tools/kldesign/commands.h"
 #include "tools/kldesign/dictionary_builder.h"
+#include "tools/kldesign/dictionary_command.h"
 
 namespace kl::design {
 

@@ -1,4 +1,5 @@
-// kldesign dump FILE...
+#include "tools/kldesign/dump_command.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -7,8 +8,9 @@
 #include "platform/code_page.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/commands.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_files.h"
+#include "tools/kldesign/dump_forms.h"
+#include "tools/kldesign/dump_index.h"
 
 namespace kl::design {
 

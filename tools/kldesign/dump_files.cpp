@@ -1,5 +1,5 @@
-// Dumps of directory files, configuration files, the working menus, the message file,
-// the printer definitions, and of any other file.
+#include "tools/kldesign/dump_files.h"
+
 #include <cstdio>
 
 #include "main/console/message_file.h"
@@ -7,7 +7,6 @@
 #include "main/shell/menu_records.h"
 #include "main/storage/directory_files.h"
 #include "platform/bytes.h"
-#include "tools/kldesign/dumps.h"
 #include "tools/kldesign/record_cells.h"
 
 namespace kl::design {

@@ -1,11 +1,11 @@
-// Dumps of definitions, procedures, choice lists and the records of data files.
+#include "tools/kldesign/dump_forms.h"
+
 #include "main/procedures/procedure_file.h"
 #include "main/storage/choice_list_file.h"
 #include "platform/bytes.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/dumps.h"
-#include "tools/kldesign/form_records.h"
 #include "tools/kldesign/menu_source.h"
+#include "tools/kldesign/records_section.h"
 #include "tools/kldesign/source_writer.h"
 #include "tools/kldesign/stored_records.h"
 
@@ -28,10 +28,10 @@ std::vector<FieldDefRecord> fieldsOrFixed(FileSystem& files, const std::string& 
   return textFields(lengths);
 }
 
-StoredData systemRecords(FileSystem& files, const char* definition, const char* base, const std::vector<int>& lengths,
-                         std::string& note) {
+StoredData systemRecords(FileSystem& files, std::string_view definition, std::string_view base,
+                         const std::vector<int>& lengths, std::string& note) {
   int recordLength = 0;
-  std::vector<FieldDefRecord> fields = fieldsOrFixed(files, definition, lengths, recordLength, note);
+  std::vector<FieldDefRecord> fields = fieldsOrFixed(files, std::string(definition), lengths, recordLength, note);
   return readStoredRecords(files, fields, recordLength, std::string(base) + ".DAT");
 }
 
@@ -53,8 +53,8 @@ std::string oddStatuses(const StoredData& data) {
 }  // namespace
 
 std::string definitionFileOf(const std::string& base) {
-  if (base == kMenusBase) return kMenusDefinition;
-  if (base == kRelationBase) return kRelationDefinition;
+  if (base == kMenusBase) return std::string(kMenusDefinition);
+  if (base == kRelationBase) return std::string(kRelationDefinition);
   return base + ".DEF";
 }
 

@@ -1,11 +1,13 @@
-// Dumps of index files: the header counts and every live key in index order.
+#include "tools/kldesign/dump_index.h"
+
 #include <cstdio>
 
 #include "main/storage/definition_file.h"
 #include "main/storage/index_cursor.h"
 #include "main/storage/index_file.h"
 #include "platform/bytes.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_files.h"
+#include "tools/kldesign/dump_forms.h"
 #include "tools/kldesign/field_types.h"
 #include "tools/kldesign/record_cells.h"
 

@@ -17,7 +17,6 @@
 #include "platform/code_page.h"
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
-#include "tools/kldesign/commands.h"
 
 namespace kl::design {
 

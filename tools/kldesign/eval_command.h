@@ -14,4 +14,7 @@ std::string jsonString(std::string_view bytes);
 // writes the JSON line to out and the engine's row-2 messages and errors to err.
 int runEval(const std::vector<std::string>& args, std::string& out, std::string& err);
 
+// argv[0] is the subcommand; returns the program's exit code.
+int evalCommand(int argc, char** argv);
+
 }  // namespace kl::design

@@ -10,21 +10,22 @@ namespace kl::design {
 
 namespace {
 
-FormDefinition loadForm(SystemState& state, const std::string& base) {
-  FormLoadResult result = FormDefinition::read(state.files, "", base, FormLoadSettings{});
+FormDefinition loadForm(FileSystem& files, const std::string& base, const std::string& definitionFile) {
+  FormLoadResult result = FormDefinition::read(files, "", base, FormLoadSettings{}, definitionFile);
   if (!result.form) throw std::runtime_error("the form " + base + " cannot be loaded to write its records");
   return std::move(*result.form);
 }
 
 }  // namespace
 
-void writeFormRecords(SystemState& state, IndexFiles& indexes, const std::string& base,
+void writeFormRecords(FormStorage& storage, const std::string& base, const std::string& definitionFile,
                       const std::vector<SourceRecord>& records, double sequence) {
-  FormDefinition form = loadForm(state, base);
-  state.files.removeIfExists(form.dataFile);
+  FileSystem& files = storage.files;
+  FormDefinition form = loadForm(files, base, definitionFile);
+  files.removeIfExists(form.dataFile);
   {
-    IndexBatch batch(indexes);
-    FormRecords data(state.files, form, indexes);
+    IndexBatch batch(storage.indexes);
+    FormRecords data(files, form, storage.indexes);
     for (const SourceRecord& source : records) {
       Record record = blankRecord(form);
       record.values = source.values;
@@ -33,16 +34,17 @@ void writeFormRecords(SystemState& state, IndexFiles& indexes, const std::string
     }
     data.close();
   }
-  if (records.empty()) buildFormIndexes(state, indexes, base);
-  writeSequenceCounter(state.files, "", base, sequence);
+  if (records.empty()) buildFormIndexes(storage, base, definitionFile);
+  writeSequenceCounter(files, form.definitionFile(), sequence);
 }
 
-void buildFormIndexes(SystemState& state, IndexFiles& indexes, const std::string& base) {
-  FormDefinition form = loadForm(state, base);
-  if (!state.files.exists(form.dataFile)) state.files.open(form.dataFile, OpenMode::Create);
+void buildFormIndexes(FormStorage& storage, const std::string& base, const std::string& definitionFile) {
+  FileSystem& files = storage.files;
+  FormDefinition form = loadForm(files, base, definitionFile);
+  if (!files.exists(form.dataFile)) files.open(form.dataFile, OpenMode::Create);
   for (int i = 1; i <= form.fields.fieldCount(); ++i) {
     const FieldDescriptor& f = form.fields[i];
-    if (f.isIndexed()) indexes.buildIndex(base, form.recordLength, f.length, f.offset, i, f.name, f.keyClass);
+    if (f.isIndexed()) storage.indexes.buildIndex(base, form.recordLength, f.length, f.offset, i, f.name, f.keyClass);
   }
 }
 

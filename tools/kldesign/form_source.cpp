@@ -8,7 +8,7 @@
 #include "tools/kldesign/colour_names.h"
 #include "tools/kldesign/drawing.h"
 #include "tools/kldesign/field_block.h"
-#include "tools/kldesign/form_records.h"
+#include "tools/kldesign/records_section.h"
 
 namespace kl::design {
 

@@ -2,7 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/kldesign/commands.h"
+#include "tools/kldesign/build_command.h"
+#include "tools/kldesign/dictionary_command.h"
+#include "tools/kldesign/dump_command.h"
+#include "tools/kldesign/eval_command.h"
+#include "tools/kldesign/sources_command.h"
 
 namespace {
 

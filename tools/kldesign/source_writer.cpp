@@ -5,7 +5,7 @@
 
 #include "platform/bytes.h"
 #include "platform/code_page.h"
-#include "tools/kldesign/choice_list.h"
+#include "tools/kldesign/choice_source.h"
 #include "tools/kldesign/colour_names.h"
 #include "tools/kldesign/drawing.h"
 #include "tools/kldesign/field_block.h"

@@ -1,4 +1,5 @@
-// kldesign sources DIR OUT: a source folder for everything a data directory lists.
+#include "tools/kldesign/sources_command.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
-#include "tools/kldesign/commands.h"
-#include "tools/kldesign/dumps.h"
+#include "tools/kldesign/dump_forms.h"
 
 namespace kl::design {
 
@@ -44,10 +44,10 @@ std::string baseOf(const std::string& name) { return name.substr(0, name.find('.
 int writeSourceFolder(FileSystem& files, const std::string& out) {
   std::filesystem::create_directories(out);
   SourceFolder folder(out);
-  for (const char* system : {kMenusDefinition, kRelationDefinition}) {
+  for (std::string_view system : {kMenusDefinition, kRelationDefinition}) {
     if (files.exists(system)) {
-      folder.write(system == std::string(kMenusDefinition) ? kMenusBase : kRelationBase, ".form",
-                   dumpDefinition(files, system));
+      folder.write(std::string(system == kMenusDefinition ? kMenusBase : kRelationBase), ".form",
+                   dumpDefinition(files, std::string(system)));
     }
   }
   for (const FormDirectoryEntry& e : readFormDirectory(files)) {

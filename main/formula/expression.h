@@ -1,0 +1,18 @@
+#pragma once
+// Bracket-free expressions: operands split at operator characters, then reduced level
+// by level. Every comparison is a level of its own, so in a > b = c the comparison of
+// b with c is made first.
+#include <string>
+#include <string_view>
+
+#include "main/formula/character_sets.h"
+
+namespace kl {
+
+// The result text of one expression, followed by whatever stood from its first "["
+// (outside quotes) on. An expression of a single operand comes back as it was; for a
+// number field (textField false) it is still checked for overflow. Raises
+// ArithmeticFailure when a computed value cannot be written.
+std::string reduceExpression(std::string_view input, const FormulaCharacterSets& characters, bool textField);
+
+}  // namespace kl

@@ -1,0 +1,14 @@
+#pragma once
+// The arithmetic functions of the library: rounding, Mod, Random, the mathematical
+// functions and the VAT functions.
+#include <optional>
+#include <string>
+
+#include "main/formula/function_library.h"
+
+namespace kl {
+
+// The result of function number, or nothing for a number this group does not handle.
+std::optional<std::string> numberFunction(int number, FunctionCall& call);
+
+}  // namespace kl

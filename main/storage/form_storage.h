@@ -1,0 +1,25 @@
+#pragma once
+// The form storage of one program run: the data directory's files, the one index store
+// with the traversal cursor that every index walk shares, the forms held open under a
+// lock, and the report through which storage tells the user what it must. The program
+// creates it at start-up (a tool for its own work) and hands it to every part that reads
+// or writes records: the relationship look-ups, the designer's writes, and after them the
+// entry screen, procedures and pack.
+#include "main/storage/index_store.h"
+#include "main/storage/open_forms.h"
+#include "main/storage/storage_report.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+struct FormStorage {
+  FormStorage(FileSystem& fileSystem, StorageReport& storageReport)
+      : files(fileSystem), report(storageReport), indexes(fileSystem, storageReport) {}
+
+  FileSystem& files;
+  StorageReport& report;
+  IndexStore indexes;
+  OpenForms openForms;
+};
+
+}  // namespace kl

@@ -1,0 +1,104 @@
+#pragma once
+// The index store: the index operations every part of the system uses, over the index
+// files of the data directory, with the one traversal cursor they share.
+//
+// Every operation takes the index file name and the key length k. Outside a batch each
+// one opens the file and closes it before it returns; inside a batch (IndexBatch) files
+// stay open and their nodes stay in memory, written through on every change, so the
+// file on disk is complete after every operation either way. While a batch is open,
+// index files must change only through this object. What the user must hear of (damage,
+// a build's progress) goes to the storage report.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "main/storage/index_cursor.h"
+#include "main/storage/index_file.h"
+#include "main/storage/record_indexing.h"
+#include "main/storage/storage_report.h"
+#include "platform/file_system.h"
+
+namespace kl {
+
+// Record writes keep every index in step through the IndexMaintenance side.
+class IndexStore : public IndexMaintenance {
+ public:
+  IndexStore(FileSystem& files, StorageReport& report);
+  ~IndexStore() override;
+  IndexStore(const IndexStore&) = delete;
+  IndexStore& operator=(const IndexStore&) = delete;
+
+  // keyAndRecord: the k key bytes followed by the record number as a LONG. A new file
+  // is created by the first insert.
+  void insertKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
+  // The same, for a record number above every record number in the index.
+  void insertAppendedKey(std::string_view file, int k, std::string_view keyAndRecord, char keyClass) override;
+  // Marks the entry deleted. A key or record number that is not there is reported as an
+  // inconsistent index, and the file is left as it was. Every operation that meets a
+  // damaged file reports the same.
+  void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
+  // Creates base.<fieldNumber> afresh from the live records of base.DAT, reporting its
+  // progress record by record.
+  void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
+                  std::string_view fieldName, char keyClass);
+  // Deletes an index file (pack, clearing a form) and forgets what a batch kept of it.
+  void removeIndexFile(std::string_view file);
+
+  void rewindIndex(std::string_view file, int k);
+  void windToEnd(std::string_view file, int k);
+  // mode " " every entry, "U" each key once, "D" further records of the current key.
+  // The record number of the next (previous) live entry; 0 at the end.
+  int32_t nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall);
+  int32_t previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall);
+  void stepForward(std::string_view file, int k, std::string_view mode);
+  // state 1 a new search, 2 the next match. matchClass "T": the key starts with the text
+  // (case and trailing blanks ignored); "E": equals it; "N": equals the DOUBLE in the 8
+  // bytes of value. The record number of the match, 0 when there is none.
+  int32_t searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass);
+  // Places the cursor before the first key not less than value (pastEqual: greater),
+  // so that nextEntry delivers it and previousEntry the key before.
+  void seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual);
+
+  // Callers that interleave walks over two indexes save and restore the cursor.
+  const IndexCursor& cursor() const { return cursor_; }
+  void restoreCursor(const IndexCursor& c) { cursor_ = c; }
+
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+
+ private:
+  class Lease;
+  template <typename Change>
+  bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
+  void forget(std::string_view file);
+  template <typename Walk>
+  int32_t walkIndex(std::string_view file, int k, Walk walk);
+  void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
+
+  FileSystem& files_;
+  StorageReport& report_;
+  IndexCursor cursor_;
+  IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
+  int batchDepth_ = 0;
+  std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+  // The file the last call of a batch used, as the caller named it: walks call again and
+  // again with the same name.
+  std::string lastName_;
+  IndexFile* lastFile_ = nullptr;
+};
+
+// Keeps index files open for as long as it lives.
+class IndexBatch {
+ public:
+  explicit IndexBatch(IndexStore& indexes) : indexes_(indexes) { indexes_.beginBatch(); }
+  ~IndexBatch() { indexes_.endBatch(); }
+  IndexBatch(const IndexBatch&) = delete;
+  IndexBatch& operator=(const IndexBatch&) = delete;
+
+ private:
+  IndexStore& indexes_;
+};
+
+}  // namespace kl

@@ -1,0 +1,37 @@
+#pragma once
+// The forms a run holds under a lock until it ends: the path (directory prefix and base
+// name) of each form opened with a lock (a procedure's FOR), with the lock mode taken.
+// There is one list for the whole program, so that whoever opens a form can see how it is
+// held already, and everything held is let go together.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kl {
+
+class OpenForms {
+ public:
+  OpenForms() = default;
+  ~OpenForms() { releaseAll(); }
+  OpenForms(const OpenForms&) = delete;
+  OpenForms& operator=(const OpenForms&) = delete;
+
+  // Asks for the lock (lockRequest), takes it (lockSet) and lists the form; false, with
+  // nothing listed, when the request is refused.
+  bool hold(std::string_view formPath, int mode);
+  // The modes the form is held with, in the order they were taken; paths compare without
+  // regard to letter case.
+  std::vector<int> modesOf(std::string_view formPath) const;
+  // Lets every form go (lockRelease, the last taken first) and empties the list.
+  void releaseAll();
+  bool empty() const { return held_.empty(); }
+
+ private:
+  struct Held {
+    std::string path;  // upper case
+    int mode;
+  };
+  std::vector<Held> held_;
+};
+
+}  // namespace kl
