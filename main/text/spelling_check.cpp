@@ -32,7 +32,16 @@ class SpellingRun {
       : state_(state), target_(target), progress_(state.editor.spelling) {}
 
   void step() {
-    if (!progress_.started && !start()) return endSpellingCheck(state_);
+    // A dictionary that went away since start-up turns the checker off, as if it had
+    // been missing then.
+    if (!state_.files.exists(kMainDictionaryName)) {
+      state_.dictionaryMissing = true;
+      return endSpellingCheck(state_);
+    }
+    if (!progress_.started) {
+      progress_.index = readMessageBlock(state_.files, state_.messageFileName, kDictionaryIndexBlock);
+      progress_.started = true;
+    }
     auto dictionary = state_.files.open(kMainDictionaryName, OpenMode::Read);
     const std::string& text = target_.text;
     const int n = static_cast<int>(text.size());
@@ -60,18 +69,6 @@ class SpellingRun {
   }
 
  private:
-  // The first step: the dictionary's index. A dictionary that went away since start-up
-  // turns the checker off, as if it had been missing then.
-  bool start() {
-    if (!state_.files.exists(kMainDictionaryName)) {
-      state_.dictionaryMissing = true;
-      return false;
-    }
-    progress_.index = readMessageBlock(state_.files, state_.messageFileName, kDictionaryIndexBlock);
-    progress_.started = true;
-    return true;
-  }
-
   void paint(int from, int length, int colour) {
     for (int q = from; q < from + length; ++q)
       state_.console.writeAt(target_.top + q / target_.width, target_.left + q % target_.width,
