@@ -6,6 +6,7 @@
 #include "main/text/choice_list.h"
 #include "main/text/edit_cursor.h"
 #include "main/text/key_waiting.h"
+#include "main/text/spelling_check.h"
 #include "main/text/text_editors.h"
 #include "main/text/text_grid.h"
 #include "platform/bytes.h"
@@ -50,7 +51,7 @@ class TextEditor {
         break;
       }
       placeCursor();
-      if (ed().request == "SPELL" && ed().feed.empty() && ed().spellingCheck) {
+      if (ed().request == "SPELL" && ed().feed.empty()) {
         runSpellingStep();
         if (!ed().feed.empty() || ed().request != "SPELL") continue;
       }
@@ -188,20 +189,9 @@ class TextEditor {
     refused_ = true;
   }
 
-  void startSpelling() {
-    if (!ed().spellingCheck || state_.dictionaryMissing) return;
-    state_.console.writeAt(2, 65, "Spell-Checker On", state_.colours.statusAlert);
-    ed().request = "SPELL";
-  }
-
-  void endSpelling() {
-    state_.console.writeAt(2, 65, std::string(16, ' '), state_.colours.statusLine);
-    ed().request.clear();
-  }
-
   void runSpellingStep() {
     SpellingTarget target{grid_.text, grid_.cursor, field_.top, field_.left, grid_.width, field_.colour};
-    ed().spellingCheck(state_, target);
+    checkSpelling(state_, target);
     grid_.text.resize(static_cast<size_t>(grid_.size()), ' ');
     cursor() = std::clamp(cursor(), 0, grid_.size() - 1);
   }
@@ -244,7 +234,8 @@ class TextEditor {
     int& p = cursor();
     const int line = grid_.lineOf(p);
     if (key.ctrl && code == kCtrlS) {
-      startSpelling();
+      // A check shows the words it questions, and a concealed text must stay hidden.
+      if (!concealed()) requestSpellingCheck(state_);
       return handled();
     }
     if (key.is(key::F1)) {
@@ -261,7 +252,7 @@ class TextEditor {
     }
     if ((key.ctrl || key.alt) && !(key.ctrl && (code == kCtrlD || code == kCtrlP))) return false;
 
-    if (key.is(key::Esc) && ed().request == "SPELL") endSpelling();
+    if (key.is(key::Esc) && ed().request == "SPELL") endSpellingCheck(state_);
     if (key.is(key::F2) && ed().request == "SPELL") ed().request.clear();
     if (key.is(key::F3)) state_.entry.searchPosition = 0;
     if (!key.is(key::F6)) state_.entry.firstF6 = false;
