@@ -114,12 +114,18 @@ class SpellingRun {
     Console& con = state_.console;
     std::string area = con.saveRectangle(3, 1, 24, 80), status = con.saveRectangle(25, 1, 25, 80);
     const bool right = wordColumn > 40;
-    state_.choice = 1;
-    choiceList(state_, "CHOICE", items, integerBytes(preselected), 4, right ? 5 : 75, right ? "L" : "R",
-               state_.colours.firstWindow, 1);
+    int choice = choiceList(state_, items,
+                            {.mode = ChoiceMode::Choice,
+                             .topRow = 4,
+                             .column = right ? 5 : 75,
+                             .align = right ? BoxAlign::Left : BoxAlign::Right,
+                             .colour = state_.colours.firstWindow,
+                             .explode = true,
+                             .preselection = preselected})
+                     .choice;
     con.restoreRectangle(25, 1, status);
     con.restoreRectangle(3, 1, area);
-    return state_.choice;
+    return choice;
   }
 
   Next checkWord(File& dictionary, int start, int length) {

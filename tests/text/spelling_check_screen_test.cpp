@@ -34,7 +34,7 @@ class SpellingCheck : public ::testing::Test {
     sys.terminal.type(keys);
     bool clear = false;
     return trimRight(
-        editLine(sys.state, kRow, column, sys.state.colours.fieldColour, padText(text, kWidth), clear, ""));
+        editLine(sys.state, kRow, column, sys.state.colours.fieldColour, padText(text, kWidth), clear, "").text);
   }
   // The same, for a script that ends while the check waits (the screen then shows why).
   void lineUntilTheScriptEnds(const std::string& text, const std::string& keys, int column = kColumn) {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Words, SpellingReplacement,
 TEST_F(SpellingCheck, ABlockIsCheckedAcrossItsLines) {
   sys.terminal.type("{Ctrl+S}{wait 200}{Enter}{wait 200}{Down}{Down}{Enter}");
   std::string text = padText("the cat", 10) + padText("recieve", 10) + padText("", 10);
-  EXPECT_EQ(editBlock(sys.state, kRow, kColumn, 10, 3, sys.state.colours.fieldColour, text),
+  EXPECT_EQ(editBlock(sys.state, kRow, kColumn, 10, 3, sys.state.colours.fieldColour, text).text,
             padText("the cat", 10) + padText("receive", 10) + padText("", 10));
 }
 
@@ -222,7 +222,7 @@ TEST_F(SpellingCheck, EscEndsTheCheck) {
 TEST_F(SpellingCheck, AConcealedTextIsNeverChecked) {
   sys.terminal.type("{Ctrl+S}X{Enter}");
   bool clear = false;
-  EXPECT_EQ(editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "recieve ", clear, "C"), "Xrecieve");
+  EXPECT_EQ(editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "recieve ", clear, "C").text, "Xrecieve");
   EXPECT_TRUE(sys.terminal.beeps().empty());
   EXPECT_EQ(sys.text(kRow, kColumn, kColumn + 7), "********");
 }
