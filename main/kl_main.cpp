@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/console/system_state.h"
+#include "main/procedures/interpreter_session.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -29,7 +30,7 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   kl::ActionTable& actions = services.actions;
   actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
   actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,

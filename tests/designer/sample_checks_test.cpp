@@ -12,7 +12,7 @@
 #include "main/storage/index_format.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
-#include "tests/designer/design_fixtures.h"
+#include "tests/support/design_fixtures.h"
 #include "tests/support/storage_report_log.h"
 #include "tools/kldesign/stored_records.h"
 
@@ -108,7 +108,7 @@ TEST_F(SampleChecks, DirectoryFilesAreSortedAndMatchTheTitlesOfTheirFiles) {
     EXPECT_EQ(titleAt(files, e.fileName + ".PRO", 20), e.title);
     titles.push_back(e.title);
   }
-  EXPECT_EQ(titles.size(), 9u);
+  EXPECT_EQ(titles.size(), 11u);
   EXPECT_TRUE(sorted(titles));
   titles.clear();
   for (const ChoiceDirectoryEntry& e : readChoiceDirectory(files)) {
