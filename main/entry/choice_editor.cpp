@@ -71,8 +71,7 @@ EditResult editChoice(SystemState& state, const FieldPlace& place, const std::st
     }
     if (key == " " && choices.size() > kNumbered) {
       console.restoreRectangle(3, 1, saved);
-      ChoiceListResult all =
-          choiceList(state, choices, listPlace(state, place, ChoiceMode::Choice, choices.size()));
+      ChoiceListResult all = choiceList(state, choices, listPlace(state, place, ChoiceMode::Choice, choices.size()));
       console.restoreRectangle(3, 1, saved);
       if (all.choice >= 1 && all.choice <= static_cast<int>(choices.size())) {
         value = padText(choices[static_cast<size_t>(all.choice) - 1], text.size());

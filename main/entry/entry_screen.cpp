@@ -110,7 +110,8 @@ class EntryScreen : public FieldLoopHost {
 
  private:
   static void putAt(std::string& line, int column, const std::string& text) {
-    line.replace(static_cast<size_t>(column - 1), std::min(text.size(), size_t(81 - column)), text.substr(0, size_t(81 - column)));
+    line.replace(static_cast<size_t>(column - 1), std::min(text.size(), size_t(81 - column)),
+                 text.substr(0, size_t(81 - column)));
   }
   bool option(Option o) const { return form_.form.options.size() > size_t(o) && form_.form.options[o] == 'Y'; }
   bool viewingDeleted() const { return viewedStatus_ == kDeletedRecord; }
@@ -312,12 +313,13 @@ class EntryScreen : public FieldLoopHost {
     std::string title = lines[0].substr(0, 31);
     console.writeAt(top - 1, left + 1 + (31 - static_cast<int>(title.size())) / 2, title,
                     state_.colours.overlaidWindow);
-    int choice = choiceList(state_, items,
-                            {.mode = ChoiceMode::Functions, .topRow = top, .column = right,
-                             .colour = state_.colours.overlaidWindow})
-                     .choice;
+    int choice =
+        choiceList(
+            state_, items,
+            {.mode = ChoiceMode::Functions, .topRow = top, .column = right, .colour = state_.colours.overlaidWindow})
+            .choice;
     console.restoreRectangle(3, 1, saved);
-    static const std::string keys[] = {key::F2, key::F3, key::F4, key::F5,  key::F6, key::F7,
+    static const std::string keys[] = {key::F2, key::F3, key::F4,  key::F5,  key::F6, key::F7,
                                        key::F8, key::F9, key::F10, key::F11, key::F12};
     if (choice >= 1 && choice <= 11) {
       state_.editor.request.clear();
@@ -341,9 +343,10 @@ class EntryScreen : public FieldLoopHost {
       std::vector<std::string> items;
       for (int i = 0; i < 4; ++i)
         items.push_back(padText(texts_.line(63 + i), 34) + " " + texts_.line(options[size_t(i)] == 'Y' ? 67 : 68));
-      int choice = choiceList(state_, items, {.mode = ChoiceMode::Choice, .topRow = 6, .column = 60,
-                                              .colour = state_.colours.overlaidWindow})
-                       .choice;
+      int choice =
+          choiceList(state_, items,
+                     {.mode = ChoiceMode::Choice, .topRow = 6, .column = 60, .colour = state_.colours.overlaidWindow})
+              .choice;
       if (choice < 1 || choice > 4) break;
       char& c = options[size_t(choice - 1)];
       c = c == 'Y' ? 'N' : 'Y';

@@ -112,8 +112,7 @@ MoveResult moveField(const FieldTable& fields, int current, FieldMove move, int 
     case FieldMove::Enter:
       if (gotoTarget >= 1 && gotoTarget <= n) return {gotoTarget, gotoTarget < current ? -1 : 1};
       [[fallthrough]];
-    case FieldMove::Right:
-      return next(current < n ? rightNeighbour(fields, current, box) : 0);
+    case FieldMove::Right: return next(current < n ? rightNeighbour(fields, current, box) : 0);
     case FieldMove::Left: {
       int f = leftNeighbour(fields, current, box);
       return {f ? f : std::max(current - 1, 1), -1};
@@ -129,10 +128,8 @@ MoveResult moveField(const FieldTable& fields, int current, FieldMove move, int 
       if (!f) f = otherPage(fields, box.page, 1);
       return {f ? f : current, 1};
     }
-    case FieldMove::Home:
-      return {firstOnPage(fields, box.page, false), 1};
-    case FieldMove::End:
-      return {firstOnPage(fields, box.page, true), -1};
+    case FieldMove::Home: return {firstOnPage(fields, box.page, false), 1};
+    case FieldMove::End: return {firstOnPage(fields, box.page, true), -1};
     case FieldMove::PageDown: {
       int f = otherPage(fields, box.page, 1);
       return {f ? f : current, 1};
@@ -141,8 +138,7 @@ MoveResult moveField(const FieldTable& fields, int current, FieldMove move, int 
       int f = otherPage(fields, box.page, -1);
       return {f ? f : current, -1};
     }
-    case FieldMove::Tab:
-      return {std::max(current - 1, 1), -1};
+    case FieldMove::Tab: return {std::max(current - 1, 1), -1};
   }
   return {current, 1};
 }

@@ -26,8 +26,8 @@ struct LookedUpField {
 
 // One relationship in order of first use.
 struct LookupRelationship {
-  std::string name;          // capitals
-  int keyField = 0;          // this form's key field; 0 when the relationship is broken
+  std::string name;           // capitals
+  int keyField = 0;           // this form's key field; 0 when the relationship is broken
   std::string secondaryBase;  // empty when the secondary form is missing
   int32_t recordLength = 0;
   int32_t keyOffset = 0;

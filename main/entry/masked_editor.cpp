@@ -63,11 +63,15 @@ EditResult editMasked(SystemState& state, const FieldPlace& place, const std::st
     } else if (key == key::Del) {
       edited[inputs[at]] = ' ';
     } else if (key == key::Left) {
-      if (at == 0) leave = true;
-      else --at;
+      if (at == 0)
+        leave = true;
+      else
+        --at;
     } else if (key == key::Right) {
-      if (at + 1 == inputs.size()) leave = true;
-      else ++at;
+      if (at + 1 == inputs.size())
+        leave = true;
+      else
+        ++at;
     } else if (key == key::Home && at > 0) {
       at = 0;
     } else if (key == key::End && at + 1 < inputs.size()) {

@@ -9,7 +9,7 @@
 namespace kl {
 
 struct MaskRules {
-  std::string mask;      // the template; positions past its end are fixed blanks
+  std::string mask;  // the template; positions past its end are fixed blanks
   char placeholder = '?';
   bool digitsOnly = false;  // dates, times, and formatted texts with decimals 2
 };

@@ -64,8 +64,12 @@ class CalculatorNumber {
   bool hasPoint() const { return digits_.find('.') != std::string::npos; }
 
   // Typed at the right end; false when the number would not fit.
-  bool append(char c) { return change([&] { digits_ += c; }); }
-  bool replaceAt(int i, char c) { return change([&] { digits_[static_cast<size_t>(i)] = c; }); }
+  bool append(char c) {
+    return change([&] { digits_ += c; });
+  }
+  bool replaceAt(int i, char c) {
+    return change([&] { digits_[static_cast<size_t>(i)] = c; });
+  }
   void removeAt(int i) {
     if (i < 0 || i >= digitCount()) return;
     digits_.erase(static_cast<size_t>(i), 1);

@@ -40,9 +40,10 @@ PreparedForm prepareDefinition(SystemState& state, FormStorage& storage, FormDef
   std::vector<int> current;
   for (int f = 1; f <= n; ++f) {
     const FieldDescriptor& field = fields[f];
-    std::string line = field.derivationLine > 0 && static_cast<size_t>(field.derivationLine) <= p.form.derivationLines.size()
-                           ? p.form.derivationLines[static_cast<size_t>(field.derivationLine) - 1]
-                           : "";
+    std::string line =
+        field.derivationLine > 0 && static_cast<size_t>(field.derivationLine) <= p.form.derivationLines.size()
+            ? p.form.derivationLines[static_cast<size_t>(field.derivationLine) - 1]
+            : "";
     FieldControls c = parseControlLine(line);
     p.helpTexts.push_back(c.helpText);
     if (!c.gotoName.empty()) p.gotos.push_back({c.gotoName, f, 0});

@@ -24,11 +24,11 @@ struct GotoEntry {
 
 struct PreparedForm {
   FormDefinition form;
-  std::vector<std::string> helpTexts;  // per field 1..n at [f - 1]; empty for none
-  std::vector<DerivedFormula> derived;  // translated
-  std::vector<GotoEntry> gotos;         // targets 1..n only
-  std::vector<int> loadTimeFields;      // "CURRENT"
-  std::vector<int> saveTimeFields;      // "RETEST"
+  std::vector<std::string> helpTexts;          // per field 1..n at [f - 1]; empty for none
+  std::vector<DerivedFormula> derived;         // translated
+  std::vector<GotoEntry> gotos;                // targets 1..n only
+  std::vector<int> loadTimeFields;             // "CURRENT"
+  std::vector<int> saveTimeFields;             // "RETEST"
   std::vector<std::string> mandatoryFormulas;  // translated, by the fields' mandatoryFormula positions
   std::vector<LookupRelationship> lookups;
   std::string disableText;
