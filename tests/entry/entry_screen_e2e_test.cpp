@@ -87,5 +87,46 @@ TEST(EntryScreenE2e, ACustomerIsAddedChangedAndDeleted) {
   EXPECT_TRUE(agreement.agrees()) << agreement.describe();
 }
 
+TEST(EntryScreenE2e, AMisspeltWordInATextBlockIsCorrectedAndSaved) {
+  testing::TempDirectory dir;
+  copyDemo(dir);
+  PosixFileSystem files(dir.path(), DriveMap{});
+  const int32_t before = FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form->recordCount;
+
+  testing::TmuxSession term("KLP=harbour ./KL", dir.path());
+  ASSERT_TRUE(term.waitFor("1   Customers", 15000)) << term.capture();
+  term.sendKeys("1", true);
+  ASSERT_TRUE(term.waitFor("New Record")) << term.capture();
+  term.sendKeys("5002", true);
+  ASSERT_TRUE(term.waitFor("5,002")) << term.capture();
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("The customer's name as it appears on invoices")) << term.capture();
+  term.sendKeys("Spelling Trial", true);
+  ASSERT_TRUE(term.waitFor("Spelling Trial")) << term.capture();
+  // The notes, a TEXT BLOCK on the second page.
+  term.sendKeys("PgDn");
+  ASSERT_TRUE(term.waitFor("Anything worth remembering about the customer")) << term.capture();
+  term.sendKeys("Delivry ", true);
+  ASSERT_TRUE(term.waitFor("Delivry")) << term.capture();
+  term.sendKeys("C-s");
+  ASSERT_TRUE(term.waitFor("4   delivery")) << term.capture();
+  term.sendKeys("4", true);
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("Delivery ")) << term.capture();
+  term.sendKeys("F2");
+  ASSERT_TRUE(term.waitFor("New Record " + std::to_string(before + 2))) << term.capture();
+  term.sendKeys("Escape");
+  ASSERT_TRUE(term.waitFor("1   Customers")) << term.capture();
+
+  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
+  testing::StorageReportLog report;
+  IndexStore indexes(files, report);
+  FormRecords records(files, form, indexes);
+  Record added;
+  ASSERT_EQ(records.readRecord(before + 1, added), kLiveRecord);
+  int notes = form.fields.find("NOTES");
+  EXPECT_EQ(trimRight(added.values[size_t(notes - 1)]).substr(0, 8), "Delivery");
+}
+
 }  // namespace
 }  // namespace kl
