@@ -119,6 +119,10 @@ size_t columnOf(LookupRelationship& row, const FieldRecords& secondary, const st
 
 }  // namespace
 
+FormDefinition secondaryLayout(FileSystem& files, const std::string& base) {
+  return layoutOf(base, FormDefinition::readFieldRecords(files, "", base).value_or(FieldRecords{}));
+}
+
 LookupProblems resolveLookups(FormStorage& storage, const std::string& ownerTitle, const FieldTable& fields,
                               std::vector<DerivedFormula>& derived, std::vector<LookupRelationship>& relationships) {
   LookupProblems problems;

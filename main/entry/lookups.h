@@ -39,6 +39,9 @@ struct LookupRelationship {
   FormDefinition secondary;
 };
 
+// Enough of a secondary form to read its records: its fields at their places.
+FormDefinition secondaryLayout(FileSystem& files, const std::string& base);
+
 // What resolving found that the user must be told of: relationships whose secondary form
 // is missing, by name.
 struct LookupProblems {

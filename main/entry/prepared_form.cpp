@@ -1,5 +1,7 @@
 #include "main/entry/prepared_form.h"
 
+#include <cstdlib>
+
 #include "main/console/boxes.h"
 #include "main/console/centred_text.h"
 #include "main/console/system_state.h"
@@ -9,7 +11,9 @@
 #include "main/formula/translate.h"
 #include "main/shell/form_load_screen.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/prepared_image.h"
 #include "platform/bytes.h"
+#include "platform/run_time_error.h"
 
 namespace kl {
 
@@ -108,6 +112,91 @@ void reportNoEnterableField(SystemState& state) {
   console.restoreRectangle(9, 18, saved);
 }
 
+// The looked-up fields of a relationship on one line of the image.
+std::string packFields(const std::vector<LookedUpField>& fields) {
+  std::string packed;
+  for (const LookedUpField& f : fields)
+    packed += f.name + "\t" + std::to_string(f.number) + "\t" + std::to_string(f.offset) + "\t" +
+              std::to_string(f.length) + "\t" + f.keyClass + "\t";
+  return packed;
+}
+
+std::vector<LookedUpField> unpackFields(const std::string& packed) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t tab = packed.find('\t'); tab != std::string::npos; from = tab + 1, tab = packed.find('\t', from))
+    parts.push_back(packed.substr(from, tab - from));
+  std::vector<LookedUpField> fields;
+  for (size_t i = 0; i + 5 <= parts.size(); i += 5) {
+    LookedUpField f;
+    f.name = parts[i];
+    f.number = std::atoi(parts[i + 1].c_str());
+    f.offset = std::atoi(parts[i + 2].c_str());
+    f.length = std::atoi(parts[i + 3].c_str());
+    f.keyClass = parts[i + 4].empty() ? 'T' : parts[i + 4][0];
+    fields.push_back(std::move(f));
+  }
+  return fields;
+}
+
+PreparedImage imageOf(const PreparedForm& p) {
+  PreparedImage image;
+  image.form = p.form;
+  image.helpTexts = p.helpTexts;
+  for (const DerivedFormula& d : p.derived) image.formulas.push_back({d.text, d.reads, d.owner});
+  image.derivedCount = static_cast<int>(p.derived.size());
+  for (size_t k = 0; k < p.mandatoryFormulas.size(); ++k) {
+    int owner = 0;
+    for (int f = 1; f <= p.form.fields.fieldCount() && !owner; ++f)
+      if (p.form.fields[f].mandatoryFormula == static_cast<int>(k + 1)) owner = f;
+    image.formulas.push_back({p.mandatoryFormulas[k], "", owner});
+  }
+  for (const GotoEntry& g : p.gotos) image.gotos.push_back({g.name, g.source, g.target});
+  image.loadTimeFields = p.loadTimeFields;
+  image.saveTimeFields = p.saveTimeFields;
+  for (const LookupRelationship& r : p.lookups)
+    image.relationships.push_back({r.keyField, r.keyLength, r.recordLength, r.keyOffset, r.keyClass, r.name,
+                                   r.secondaryBase, packFields(r.fields), r.keyIndex});
+  image.disableText = p.disableText;
+  image.autoDialField = p.autoDialField;
+  image.startField = p.startField;
+  return image;
+}
+
+PreparedForm formOfImage(FileSystem& files, PreparedImage image) {
+  PreparedForm p;
+  p.form = std::move(image.form);
+  p.helpTexts = std::move(image.helpTexts);
+  for (size_t k = 0; k < image.formulas.size(); ++k) {
+    ImageFormula& f = image.formulas[k];
+    if (static_cast<int>(k) < image.derivedCount)
+      p.derived.push_back({f.owner, std::move(f.text), std::move(f.reads)});
+    else
+      p.mandatoryFormulas.push_back(std::move(f.text));
+  }
+  for (const ImageGoto& g : image.gotos) p.gotos.push_back({g.name, g.source, g.target});
+  p.loadTimeFields = std::move(image.loadTimeFields);
+  p.saveTimeFields = std::move(image.saveTimeFields);
+  for (const ImageRelationship& r : image.relationships) {
+    LookupRelationship row;
+    row.name = r.name;
+    row.keyField = r.ownerKeyField;
+    row.secondaryBase = r.secondaryBase;
+    row.recordLength = r.recordLength;
+    row.keyOffset = r.keyOffset;
+    row.keyLength = r.keyLength;
+    row.keyClass = r.keyClass;
+    row.keyIndex = r.keyIndex;
+    row.fields = unpackFields(r.lookedUpFields);
+    if (!row.secondaryBase.empty()) row.secondary = secondaryLayout(files, row.secondaryBase);
+    p.lookups.push_back(std::move(row));
+  }
+  p.disableText = std::move(image.disableText);
+  p.autoDialField = image.autoDialField;
+  p.startField = image.startField;
+  return p;
+}
+
 }  // namespace
 
 std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage, const std::string& base) {
@@ -116,6 +205,9 @@ std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage
     reportMissingDefinition(state, definition);
     return std::nullopt;
   }
+  if (std::optional<PreparedImage> image =
+          readPreparedImage(state.files, base, ImagePurpose::EntryScreen, formLoadSettings(state)))
+    return formOfImage(state.files, std::move(*image));
   std::optional<FormDefinition> form = loadForm(state, "", base);
   if (!form) return std::nullopt;
   LookupProblems problems;
@@ -127,6 +219,11 @@ std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage
   if (!prepared.hasEnterableField()) {
     reportNoEnterableField(state);
     return std::nullopt;
+  }
+  try {
+    writePreparedImage(state.files, imageOf(prepared));
+  } catch (const RunTimeError&) {
+    // Without an image the next opening prepares the form again.
   }
   return prepared;
 }

@@ -24,7 +24,7 @@ std::string shippedMessageFile() {
 
 EntryBench::EntryBench(const std::map<std::string, std::string>& sources) {
   for (const auto& [name, text] : sources) sources_.add("app", name, text);
-  buildFolders({sources_.folder("app")}, sys.dir.path());
+  buildFolders({projectFolder("data/system"), sources_.folder("app")}, sys.dir.path());
   sys.dir.write("KL.MSG", shippedMessageFile());
   sys.state.messages = readMessageBlock(sys.files, "KL.MSG", kEntryScreenBlock);
   sys.state.functionNames = builtInFunctionNames();
