@@ -35,9 +35,9 @@ TEST(LockDirectory, WritesThisTerminalsNumberAndNamesTheOthersStillRunning) {
   std::unique_ptr<FileLock> five = claimTerminal(s.files, 5);
   lockDirectory(s.state);
   EXPECT_EQ(s.dir.read("DIR.LOC"), integerBytes(2));
-  EXPECT_EQ(s.boxLines(), (std::vector<std::string>{"Directory Locked for Maintenance by Terminal 2",
-                                                     "Still running: Terminals 1, 5",
-                                                     "They leave at their next menu choice", "Press any key"}));
+  EXPECT_EQ(s.boxLines(),
+            (std::vector<std::string>{"Directory Locked for Maintenance by Terminal 2", "Still running: Terminals 1, 5",
+                                      "They leave at their next menu choice", "Press any key"}));
   EXPECT_TRUE(s.terminal.scriptDone()) << "the box waits for a key";
   EXPECT_FALSE(lockedOut(s.state)) << "the locking terminal works on";
 }

@@ -73,9 +73,10 @@ TEST(TerminalNumber, SettingsThatAreNoTerminalNumberAreShownInABox) {
     const char* value;
     const char* shown;
   };
-  for (const Case& c : {Case{"0", "0"}, Case{"100", "100"}, Case{"-3", "-3"}, Case{"abc", "abc"}, Case{"2x", "2x"},
-                        Case{" 2", " 2"}, Case{"1\t", "1?"},
-                        Case{"12345678901234567890123456789012345678901", "1234567890123456789012345678901234567890..."}}) {
+  for (const Case& c :
+       {Case{"0", "0"}, Case{"100", "100"}, Case{"-3", "-3"}, Case{"abc", "abc"}, Case{"2x", "2x"}, Case{" 2", " 2"},
+        Case{"1\t", "1?"},
+        Case{"12345678901234567890123456789012345678901", "1234567890123456789012345678901234567890..."}}) {
     StartupSystem s(testing::twoUserMenus());
     Environment environment(c.value);
     showRefusal(s);
