@@ -2,7 +2,7 @@
 // fails writes nothing.
 #include <gtest/gtest.h>
 
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/source_file.h"
 
 namespace kl::design {

@@ -6,7 +6,7 @@
 
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/application.h"
 #include "tools/kldesign/dump_command.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/form_source.h"
 

@@ -7,7 +7,7 @@
 #include "platform/bytes.h"
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/form_source.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix_file_system.h"
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tools/kldesign/sources_command.h"
 
 namespace kl::design {

@@ -12,7 +12,7 @@
 #include "main/storage/index_format.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tests/support/storage_report_log.h"
 #include "tools/kldesign/stored_records.h"
 
@@ -76,7 +76,9 @@ TEST_F(SampleChecks, EveryIndexHoldsTheKeysOfTheLiveRecordsInOrder) {
         ASSERT_LE(n, data.recordCount());
         EXPECT_EQ(records[n].status, kLiveRecord) << field.indexFile << " delivers deleted record " << n;
         const std::string& key = records[n].values[f - 1];
-        if (!previous.empty()) EXPECT_LE(compareKeys(previous, key, field.keyClass), 0) << field.indexFile;
+        if (!previous.empty()) {
+          EXPECT_LE(compareKeys(previous, key, field.keyClass), 0) << field.indexFile;
+        }
         previous = key;
         EXPECT_TRUE(seen.insert(n).second) << field.indexFile << " delivers record " << n << " twice";
         IndexCursor walk = indexes.cursor();

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "platform/posix_file_system.h"
+#include "tests/designer/design_fixtures.h"
 #include "tests/faults/fault_loop.h"
-#include "tests/support/design_fixtures.h"
 #include "tools/kldesign/application.h"
 #include "tools/kldesign/dump_command.h"
 

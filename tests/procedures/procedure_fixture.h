@@ -11,7 +11,7 @@
 #include "main/storage/form_storage.h"
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"

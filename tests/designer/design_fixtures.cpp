@@ -1,4 +1,4 @@
-#include "tests/support/design_fixtures.h"
+#include "tests/designer/design_fixtures.h"
 
 #include <cstdlib>
 #include <filesystem>
