@@ -53,13 +53,12 @@ ProcedureRun::ProcedureRun(SystemState& system, FormStorage& storage, ReportOutp
 
 void ProcedureRun::start(const RunStart& start) {
   s_ = RunState{};
-  derived_.clear();
-  ++derivedGeneration_;
   s_.procedureFile = start.procedureFile;
   s_.title = start.title;
   s_.destination = start.destination;
   if (start.input) addInputEntries(s_.fields, *start.input);
   s_.inputEntries = s_.fields.size();
+  if (start.input && start.input->form) prepareInputForm(*start.input->form);
   addSystemVariables(s_.fields, destinationName(s_.destination), system_.files.currentDirectory());
 
   LoadedProcedure loaded;
@@ -166,26 +165,51 @@ void ProcedureRun::dispatch() {
 }
 
 void ProcedureRun::evaluate(std::string formula, int fieldNumber, ResumePoint resume) {
-  s_.request = RunRequest{std::move(formula), fieldNumber, {}, false};
+  s_.request = RunRequest{std::move(formula), fieldNumber, {}, nullptr};
   s_.resume = resume;
   s_.pending = PendingAction::EvaluateFormula;
 }
 
-void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation then) {
+void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation then, RunForm* all) {
   bool depends = false;
   if (!s_.blocks.back().deriveOff) {
-    for (const DerivedFormula& formula : derived_)
-      for (int f : changed)
-        if (formula.reads.find(":" + std::to_string(f) + ":") != std::string::npos) depends = true;
+    depends = all && all->hasDerivedFields();
+    for (RunForm* form : runForms()) depends = depends || form->dependsOn(changed);
   }
   s_.afterDerivation = then;
   if (!depends) {
     finishTheDerivation();
     return;
   }
-  s_.request = RunRequest{"", 0, std::move(changed), false};
+  s_.request = RunRequest{"", 0, std::move(changed), all};
   s_.resume = ResumePoint::DerivedValue;
   s_.pending = PendingAction::EvaluateFormula;
+}
+
+bool ProcedureRun::deriveRequestedFields() {
+  const RunRequest& request = s_.request;
+  bool settled = true;
+  for (RunForm* form : runForms()) {
+    bool all = form == request.deriveAll;
+    if (settled && (all || form->dependsOn(request.changed))) settled = form->derive(s_.fields, request.changed, all);
+  }
+  return settled;
+}
+
+std::vector<RunForm*> ProcedureRun::runForms() {
+  std::vector<RunForm*> forms;
+  if (s_.inputForm) forms.push_back(s_.inputForm.get());
+  return forms;
+}
+
+// The input form's entries: its fields, then CUR_FLD (its own first system entry).
+void ProcedureRun::prepareInputForm(const FormDefinition& definition) {
+  PreparedForm prepared = prepareDefinition(system_, storage_, definition);
+  if (prepared.derived.empty()) return;
+  std::vector<int> entries(static_cast<size_t>(prepared.form.fields.size()), 0);
+  for (int f = 1; f <= prepared.form.fields.fieldCount() + 1 && f <= s_.inputEntries; ++f)
+    entries[static_cast<size_t>(f) - 1] = f;
+  s_.inputForm = std::make_unique<RunForm>(system_, storage_, std::move(prepared), std::move(entries));
 }
 
 void ProcedureRun::finishTheDerivation() {

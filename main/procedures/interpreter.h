@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/formula/derivation.h"
 #include "main/procedures/procedure_input.h"
+#include "main/procedures/run_form.h"
 #include "main/procedures/run_state.h"
 #include "main/shell/procedure_run.h"
 
@@ -75,9 +75,12 @@ class ProcedureRun {
 
   // Hands a formula to the caller; the run goes on at the resume point with its result.
   void evaluate(std::string formula, int fieldNumber, ResumePoint resume);
-  // Recomputes the derived fields that depend on the changed ones (unless the current
+  // Has the derived fields that depend on the changed ones recomputed (unless the current
   // block is in DERIVE OFF or nothing depends on them), then goes on as `then` says.
-  void deriveAfterChange(std::vector<int> changed, AfterDerivation then);
+  // With a form, every derived field of that form.
+  void deriveAfterChange(std::vector<int> changed, AfterDerivation then, RunForm* all = nullptr);
+  // The service behind that request: false when the fields would not settle.
+  bool deriveRequestedFields();
   void requestExternalCommand();
   void requestVariableListing();
 
@@ -98,12 +101,11 @@ class ProcedureRun {
   // Translates a formula in place against the run's fields.
   void translate(std::string& text) const;
   void rebuildNameIndex();
-  // The derived formulas of the run's forms, by run-table field; empty while no form
-  // with derived fields is open. The generation changes whenever the list does.
-  const std::vector<DerivedFormula>& derivedFormulas() const { return derived_; }
-  int derivedGeneration() const { return derivedGeneration_; }
+  // The forms whose fields stand in the table: the input form and the loops' forms.
+  std::vector<RunForm*> runForms();
 
  private:
+  void prepareInputForm(const FormDefinition& definition);
   void runOneStatement();
   bool userStops();
   void pause();
@@ -117,8 +119,6 @@ class ProcedureRun {
   RunState s_;
   FormulaCharacterSets characters_;
   std::vector<std::string> functionNames_;
-  std::vector<DerivedFormula> derived_;
-  int derivedGeneration_ = 0;
   std::vector<int> kinds_;  // the dispatch row of each statement, found once; -1 not yet
 };
 

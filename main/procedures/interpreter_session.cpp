@@ -43,14 +43,6 @@ void InterpreterSession::step(SystemState& state) {
   state.pendingAction = run_.pendingAction();
 }
 
-Derivation& InterpreterSession::derivation(SystemState& state) {
-  if (!derivation_ || derivationGeneration_ != run_.derivedGeneration()) {
-    derivation_ = std::make_unique<Derivation>(state, engine_, run_.derivedFormulas());
-    derivationGeneration_ = run_.derivedGeneration();
-  }
-  return *derivation_;
-}
-
 template <typename Service>
 void InterpreterSession::serve(Service service) {
   try {
@@ -64,10 +56,7 @@ void InterpreterSession::evaluateFormula(SystemState& state) {
   serve([&] {
     const RunRequest& request = run_.request();
     if (run_.resumePoint() == ResumePoint::DerivedValue) {
-      Derivation& derive = derivation(state);
-      derive.beginUserAction();
-      derive.deriveAll = request.deriveAll;
-      run_.resumeAfterDerivation(derive.deriveFields(request.changed).end != DerivationEnd::Unresolved);
+      run_.resumeAfterDerivation(run_.deriveRequestedFields());
       return;
     }
     run_.resume(engine_.evaluateFormula(request.formula, request.fieldNumber).text);

@@ -43,7 +43,6 @@ class InterpreterSession : public ProcedureSession {
   FormulaEngine& engine() { return engine_; }
 
  private:
-  Derivation& derivation(SystemState& state);
   // Serves a request; the file errors the run reports stop it there.
   template <typename Service>
   void serve(Service service);
@@ -56,8 +55,6 @@ class InterpreterSession : public ProcedureSession {
   ProcedureRun run_;
   ScreenMessageLine messages_;
   FormulaEngine engine_;
-  std::unique_ptr<Derivation> derivation_;
-  int derivationGeneration_ = -1;
   bool startPending_ = false;
 };
 

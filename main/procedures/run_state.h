@@ -3,6 +3,7 @@
 // stands, its open blocks, its switches, what it waits for between two steps, and how it
 // ended. The interpreter (interpreter.h) and the statements work on it.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "main/formula/translate.h"
 #include "main/procedures/report_layout.h"
 #include "main/procedures/run_fields.h"
+#include "main/procedures/run_form.h"
 #include "main/procedures/statement_table.h"
 
 namespace kl {
@@ -47,10 +49,10 @@ enum class AfterDerivation {
 
 // A formula to evaluate, or derived fields to recompute, between two steps.
 struct RunRequest {
-  std::string formula;       // internal form
-  int fieldNumber = 0;       // whose formula: the assignment target, or 0 for a code line
-  std::vector<int> changed;  // ResumePoint::DerivedValue: the fields whose change to pass on
-  bool deriveAll = false;    // every derived field (a NEW RECORD, COPY ALL FROM)
+  std::string formula;           // internal form
+  int fieldNumber = 0;           // whose formula: the assignment target, or 0 for a code line
+  std::vector<int> changed;      // ResumePoint::DerivedValue: the fields whose change to pass on
+  RunForm* deriveAll = nullptr;  // or every derived field of this form (NEW RECORD, COPY ALL FROM)
 };
 
 // One item of a DISPLAY STATUS line: a literal text or a field of the run.
@@ -70,8 +72,9 @@ struct RunState {
   StatementTable statements;
   ReportLayout layout;
   RunFields fields;
-  int inputEntries = 0;     // the input form's entries with CUR_FLD and FUN_KEY
-  OrderedFieldNames names;  // the formula name index over the fields
+  int inputEntries = 0;                // the input form's entries with CUR_FLD and FUN_KEY
+  std::unique_ptr<RunForm> inputForm;  // when the input form has derived fields
+  OrderedFieldNames names;             // the formula name index over the fields
 
   int pc = 1;       // the next statement
   int current = 0;  // the statement being executed; errors quote its line

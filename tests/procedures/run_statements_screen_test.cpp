@@ -2,6 +2,8 @@
 // variable listing, the clock and the destination, and procedures that cannot run.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "main/formula/number_text.h"
 #include "main/procedures/procedure_file.h"
 #include "platform/bytes.h"
@@ -62,6 +64,29 @@ TEST(ProcedureInputForm, FieldsAreBlankUntilTheInputScreenExists) {
   EXPECT_EQ(f.value("CUR_FLD"), "0");
   EXPECT_EQ(f.value("X"), "1");
   EXPECT_EQ(f.value("T"), "<>");
+}
+
+// INPUT.TOTAL is derived from INPUT.QTY; each variable keeps what the total was when it
+// was assigned.
+TEST(ProcedureDeriveOff, TakesEffectInTheBlocksThatBeginUnderItAndEndsWithThem) {
+  testing::ProcedureFixture f;
+  f.source("ask.form",
+           "input form ASK\npage\n[QTY ] [TOTAL ]\nend page\nfield QTY\n  type INTEGER\nfield TOTAL\n"
+           "  type INTEGER\n  formula QTY * 2\n  no entry\n");
+  f.procedure("ASK", "Ask",
+              "DECLARE VARIABLES\nA AS NUMBER\nB AS NUMBER\nC AS NUMBER\nD AS NUMBER\nE AS NUMBER\nG AS NUMBER\nEND\n"
+              "DERIVE OFF\nINPUT.QTY = 1\nA = INPUT.TOTAL\n"         // outside every block: no effect yet
+              "DO\nINPUT.QTY = 2\nB = INPUT.TOTAL\nEXIT DO\nLOOP\n"  // the DO began under it
+              "INPUT.QTY = 3\nC = INPUT.TOTAL\n"                     // it ended with the DO
+              "DO\nDERIVE OFF\nINPUT.QTY = 4\nD = INPUT.TOTAL\n"     // this DO began without it
+              "DO\nINPUT.QTY = 5\nE = INPUT.TOTAL\nEXIT DO\nLOOP\n"
+              "INPUT.QTY = 6\nG = INPUT.TOTAL\nEXIT DO\nLOOP\n");
+  f.build();
+  f.run("Ask");
+  for (const auto& [name, total] :
+       std::map<std::string, std::string>{{"A", "2"}, {"B", "2"}, {"C", "6"}, {"D", "8"}, {"E", "8"}, {"G", "12"}})
+    EXPECT_EQ(f.value(name), total) << name;
+  EXPECT_FALSE(f.end().failed()) << f.end().errorMessage;
 }
 
 const std::string kLoop =
