@@ -98,6 +98,10 @@ class ProcedureRun {
   void failNotAvailable();
   std::string notAvailableMessage() const;
 
+  // INDEX OFF has ended: the indexes whose work was held back are built again, a box on
+  // rows 9 to 15 showing the progress.
+  void rebuildDeferredIndexes();
+
   // Translates a formula in place against the run's fields.
   void translate(std::string& text) const;
   void rebuildNameIndex();

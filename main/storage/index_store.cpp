@@ -208,6 +208,16 @@ void IndexStore::seekKey(std::string_view file, int k, std::string_view value, c
   });
 }
 
+std::optional<int32_t> IndexStore::keyCount(std::string_view file, int k) {
+  try {
+    Lease lease(*this, file, k, false);
+    if (!lease.get()) return std::nullopt;
+    return lease.get()->header().liveEntries;
+  } catch (const IndexDamaged&) {
+    return std::nullopt;
+  }
+}
+
 void IndexStore::buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
                             std::string_view fieldName, char keyClass) {
   IndexedField field{base, recordLength, k, fieldOffset, fieldNumber, fieldName, keyClass};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ class IndexStore : public IndexMaintenance {
   // Places the cursor before the first key not less than value (pastEqual: greater),
   // so that nextEntry delivers it and previousEntry the key before.
   void seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual);
+
+  // The live keys the file's header counts; nothing for a missing or damaged file.
+  std::optional<int32_t> keyCount(std::string_view file, int k);
 
   // Callers that interleave walks over two indexes save and restore the cursor.
   const IndexCursor& cursor() const { return cursor_; }
