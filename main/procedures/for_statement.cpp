@@ -7,7 +7,6 @@
 #include "main/storage/copy_files.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_storage.h"
-#include "main/storage/sequence_counter.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -16,7 +15,9 @@ namespace {
 
 constexpr double kLargestSequence = 2'000'000'000;
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // The NEXT that closes the FOR at `at`, and whether the loop's own body writes.
 void scanBody(const StatementTable& statements, int at, LoopLevel& level) {
@@ -97,14 +98,15 @@ bool findKey(ProcedureRun& run, LoopLevel& level) {
   return true;
 }
 
-// A form held already in a mode that excludes others needs no new lock test.
+// A form held already in a mode that excludes others, or in the mode wanted (the loop runs
+// again), needs no new lock test.
 bool lockForm(ProcedureRun& run, LoopLevel& level) {
   level.lockMode = lockModeOf(run.state(), level);
   if (level.lockMode < 0) return true;
   OpenForms& open = run.storage().openForms;
   std::string path = level.form.directory + level.form.base;
   for (int held : open.modesOf(path))
-    if (held == 0 || held == 3) return true;
+    if (held == 0 || held == 3 || held == level.lockMode) return true;
   if (open.hold(path, level.lockMode)) return true;
   run.stopQuietly();  // the lock layer has told the user
   return false;
@@ -139,7 +141,7 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   if (level.picklist) {
     setSystemField(run, level, kSequence, std::nullopt);
   } else {
-    double sequence = readSequenceCounter(run.system().files, level.form.definitionFile());
+    double sequence = level.records->sequenceCounter();
     setSystemField(run, level, kSequence, sequence > kLargestSequence ? 1 : sequence);
   }
   if (!s.loops.batch) s.loops.batch = std::make_unique<IndexBatch>(run.storage().indexes);

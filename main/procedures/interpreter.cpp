@@ -173,8 +173,13 @@ void ProcedureRun::dispatch() {
   runStatementKind(kind, *this);
 }
 
-void ProcedureRun::evaluate(std::string formula, int fieldNumber, ResumePoint resume) {
-  s_.request = RunRequest{std::move(formula), fieldNumber, {}, nullptr};
+// The request's strings keep their room from one request to the next: a loop asks for
+// one evaluation per record.
+void ProcedureRun::evaluate(std::string_view formula, int fieldNumber, ResumePoint resume) {
+  s_.request.formula.assign(formula);
+  s_.request.fieldNumber = fieldNumber;
+  s_.request.changed.clear();
+  s_.request.deriveAll = nullptr;
   s_.resume = resume;
   s_.pending = PendingAction::EvaluateFormula;
 }
@@ -183,14 +188,18 @@ void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation t
   bool depends = false;
   if (!s_.blocks.back().deriveOff) {
     depends = all && all->hasDerivedFields();
-    for (RunForm* form : runForms()) depends = depends || form->dependsOn(changed);
+    if (s_.inputForm) depends = depends || s_.inputForm->dependsOn(changed);
+    for (auto& level : s_.loops.levels) depends = depends || (level->derived && level->derived->dependsOn(changed));
   }
   s_.afterDerivation = then;
   if (!depends) {
     finishTheDerivation();
     return;
   }
-  s_.request = RunRequest{"", 0, std::move(changed), all};
+  s_.request.formula.clear();
+  s_.request.fieldNumber = 0;
+  s_.request.changed = std::move(changed);
+  s_.request.deriveAll = all;
   s_.resume = ResumePoint::DerivedValue;
   s_.pending = PendingAction::EvaluateFormula;
 }

@@ -74,7 +74,7 @@ class ProcedureRun {
   void jumpTo(int statement) { s_.pc = statement; }
 
   // Hands a formula to the caller; the run goes on at the resume point with its result.
-  void evaluate(std::string formula, int fieldNumber, ResumePoint resume);
+  void evaluate(std::string_view formula, int fieldNumber, ResumePoint resume);
   // Has the derived fields that depend on the changed ones recomputed (unless the current
   // block is in DERIVE OFF or nothing depends on them), then goes on as `then` says.
   // With a form, every derived field of that form.

@@ -23,7 +23,7 @@ constexpr int kLoopSystemFields = 4;
 
 struct LoopLevel {
   int number = 0;
-  int forStatement = 0;  // the FOR that owns the level
+  int forStatement = 0;   // the FOR that owns the level
   int nextStatement = 0;  // its NEXT; past the end when it has none
   int parent = 0;
   ForSpecification spec;
@@ -57,13 +57,15 @@ struct LoopLevel {
 
 struct RecordLoops {
   std::vector<std::unique_ptr<LoopLevel>> levels;  // level n at [n - 1]
-  int current = 0;                                  // 0: no record loop
-  bool advance = false;  // the current loop fetches its next record before the next statement
-  int fieldsBefore = 0;  // the run table's size before the first loop form's fields
+  int current = 0;                                 // 0: no record loop
+  bool advance = false;                            // the current loop fetches its next record before the next statement
+  int fieldsBefore = 0;                            // the run table's size before the first loop form's fields
   DeferredIndexes deferred;
   std::unique_ptr<IndexBatch> batch;  // the index files stay open while loop forms are open
 
-  LoopLevel* level(int n) { return n >= 1 && n <= static_cast<int>(levels.size()) ? levels[size_t(n) - 1].get() : nullptr; }
+  LoopLevel* level(int n) {
+    return n >= 1 && n <= static_cast<int>(levels.size()) ? levels[size_t(n) - 1].get() : nullptr;
+  }
   LoopLevel* currentLevel() { return level(current); }
 };
 

@@ -36,7 +36,8 @@ std::optional<std::string> problemOf(FormStorage& storage, const FormDefinition&
   };
   if (!isField(names->secondaryKeyField))
     return "The secondary fieldname in relationship " + quoted(name) + " is mis-spelled or deleted";
-  if (!isField(ref.field)) return "The looked up fieldname in field " + quoted(fieldName) + " is mis-spelled or deleted";
+  if (!isField(ref.field))
+    return "The looked up fieldname in field " + quoted(fieldName) + " is mis-spelled or deleted";
   return std::nullopt;
 }
 

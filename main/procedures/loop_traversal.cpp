@@ -190,8 +190,7 @@ void writeNewRecord(ProcedureRun& run) {
   // The counter the record takes is the loop's SEQUENCE, which the body may have set.
   std::optional<double> sequence = fields.number(level->systemField(kSequence));
   FileSystem& files = run.system().files;
-  if (!level->picklist && !level->spec.isPrivate && sequence &&
-      *sequence != readSequenceCounter(files, level->form.definitionFile()))
+  if (!level->picklist && !level->spec.isPrivate && sequence && *sequence != level->records->sequenceCounter())
     writeSequenceCounter(files, level->form.definitionFile(), *sequence);
   level->indexes->deferring = s.blocks.back().indexOff;
   level->records->appendRecord(record);

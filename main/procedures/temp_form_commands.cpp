@@ -43,9 +43,7 @@ std::optional<std::string> formBase(ProcedureRun& run, const std::string& title)
 
 }  // namespace
 
-void removeTemporaryForm(ProcedureRun& run) {
-  removeFormFiles(run, temporaryFormBase(run.system().terminalId), false);
-}
+void removeTemporaryForm(ProcedureRun& run) { removeFormFiles(run, temporaryFormBase(run.system().terminalId), false); }
 
 void runCreateTemp(ProcedureRun& run) {
   std::optional<std::string> base = formBase(run, trim(run.statement().substr(kCreateLength)));

@@ -197,12 +197,16 @@ void FormRecords::advanceSequenceCounter(double next) {
   if (image_ && image_->size() > 7) writeSequenceCounterTo(*image_, next);
 }
 
+double FormRecords::sequenceCounter() {
+  File* definition = definitionFile();
+  return definition ? sequenceCounterOf(*definition) : form_.sequenceCounter;
+}
+
 AppendedRecord FormRecords::appendRecord(Record& record) {
   AppendedRecord appended;
   if (form_.recordLength <= 0) return appended;
   appended.number = recordCount() + 1;
-  File* definition = definitionFile();
-  appended.sequence = definition ? sequenceCounterOf(*definition) : form_.sequenceCounter;
+  appended.sequence = sequenceCounter();
   // The counter moves on before the record is written: an interruption between the two
   // then leaves a gap in the numbers, never a number given twice.
   if (sequenceUpdates_) {

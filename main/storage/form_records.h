@@ -67,6 +67,9 @@ class FormRecords {
 
   // Private entries leave the sequence counter as it is.
   void setSequenceUpdates(bool on) { sequenceUpdates_ = on; }
+  // The counter in the definition file (kept open with the data file); the form's own
+  // value when the definition is missing.
+  double sequenceCounter();
   void close();
 
  private:

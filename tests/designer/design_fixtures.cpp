@@ -81,4 +81,12 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   return files;
 }
 
+std::function<void()> restorer(const TempDirectory& dir) {
+  return [&dir, before = snapshot(dir.path())] {
+    for (const auto& [name, bytes] : snapshot(dir.path()))
+      if (!before.count(name)) std::remove(dir.file(name).c_str());
+    for (const auto& [name, bytes] : before) dir.write(name, bytes);
+  };
+}
+
 }  // namespace kl::testing

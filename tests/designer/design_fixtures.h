@@ -1,6 +1,7 @@
 #pragma once
 // Source folders written by tests, builds into temporary data directories, and
 // snapshots of what a directory holds.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,5 +40,8 @@ design::BuildReport buildFolders(const std::vector<std::string>& folders, const 
 
 // Every file of a directory by name with its bytes.
 std::map<std::string, std::string> snapshot(const std::string& dir);
+// Puts the directory back as it is now: files added later go, the others get their bytes
+// back (a fault loop's preparation).
+std::function<void()> restorer(const TempDirectory& dir);
 
 }  // namespace kl::testing
