@@ -316,6 +316,19 @@ TEST(RecordCommands, TheTemporaryFormReplacesAFormsRecords) {
   EXPECT_FALSE(f.dir.exists("S1ARE.DEF")) << "the temporary form goes at the end of the run";
 }
 
+TEST(RecordLoop, ThePicklistTakesItemsAndGivesThemBack) {
+  testing::ProcedureFixture f;
+  f.procedure("PICK", "Pick",
+              kVariables + "CLEAR RECORDS FROM PICKLIST\nDO\nN = N + 1\nFOR PICKLIST NEW RECORD\n"
+                           "PICKLIST.Item = Jointext(\"item \", N)\nNEXT\nIF N = 3 THEN EXIT DO\nLOOP\n"
+                           "FOR PICKLIST\nT = Jointext(T, PICKLIST.Item, \"/\")\nNEXT\n");
+  f.build();
+  f.run("Pick");
+  EXPECT_EQ(f.value("T"), "item 1/item 2/item 3/");
+  EXPECT_EQ(f.dir.read("PICK1.DAT").size(), 3u * 84) << "84-byte records";
+  EXPECT_TRUE(f.dir.exists("PICK1.2")) << "the mark index";
+}
+
 TEST(RecordCommands, ClearRecordsEmptiesTheForm) {
   StockFixture f(10);
   f.procedure("CLEAR", "Clear", kVariables + "CLEAR RECORDS FROM Stock\nFOR Stock\nN = N + 1\nNEXT\n");
