@@ -319,9 +319,10 @@ TEST(RecordCommands, TheTemporaryFormReplacesAFormsRecords) {
 TEST(RecordLoop, ThePicklistTakesItemsAndGivesThemBack) {
   testing::ProcedureFixture f;
   f.procedure("PICK", "Pick",
-              kVariables + "CLEAR RECORDS FROM PICKLIST\nDO\nN = N + 1\nFOR PICKLIST NEW RECORD\n"
-                           "PICKLIST.Item = Jointext(\"item \", N)\nNEXT\nIF N = 3 THEN EXIT DO\nLOOP\n"
-                           "FOR PICKLIST\nT = Jointext(T, PICKLIST.Item, \"/\")\nNEXT\n");
+              kVariables +
+                  "CLEAR RECORDS FROM PICKLIST\nDO\nN = N + 1\nFOR PICKLIST NEW RECORD\n"
+                  "PICKLIST.Item = Jointext(\"item \", N)\nNEXT\nIF N = 3 THEN EXIT DO\nLOOP\n"
+                  "FOR PICKLIST\nT = Jointext(T, PICKLIST.Item, \"/\")\nNEXT\n");
   f.build();
   f.run("Pick");
   EXPECT_EQ(f.value("T"), "item 1/item 2/item 3/");

@@ -6,8 +6,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -98,7 +98,9 @@ std::map<int32_t, std::array<double, 4>> prices(const std::string& directory) {
   Record r;
   for (int32_t n = 1; n <= records.recordCount(); ++n) {
     if (records.readRecord(n, r) != kLiveRecord) continue;
-    auto number = [&](const char* name) { return storedNumber(r.values[size_t(form.fields.find(name) - 1)]).value_or(0); };
+    auto number = [&](const char* name) {
+      return storedNumber(r.values[size_t(form.fields.find(name) - 1)]).value_or(0);
+    };
     out[n] = {number("PRICE"), number("VAT RATE"), number("VAT AMOUNT"), number("PRICE INC VAT")};
   }
   return out;
