@@ -17,10 +17,9 @@ namespace kl {
 namespace {
 
 speed_t speedOf(long baud) {
-  static const std::map<long, speed_t> speeds = {{300, B300},       {1200, B1200},     {2400, B2400},
-                                                 {4800, B4800},     {9600, B9600},     {19200, B19200},
-                                                 {38400, B38400},   {57600, B57600},   {115200, B115200},
-                                                 {230400, B230400}};
+  static const std::map<long, speed_t> speeds = {{300, B300},       {1200, B1200},    {2400, B2400},   {4800, B4800},
+                                                 {9600, B9600},     {19200, B19200},  {38400, B38400}, {57600, B57600},
+                                                 {115200, B115200}, {230400, B230400}};
   auto it = speeds.find(baud);
   if (it == speeds.end()) throw RunTimeError(kDeviceUnavailable, "unsupported serial speed " + std::to_string(baud));
   return it->second;

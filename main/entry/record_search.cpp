@@ -174,8 +174,7 @@ SearchOutcome RecordSearch::searchRecords(FieldLoop& loop, char viewedStatus, bo
     if (indexed) {
       IndexBatch batch(storage_.indexes);
       IndexWalk walk{storage_.indexes, records, field, descriptor, form.directory + descriptor.indexFile, value};
-      ListAnswer answer =
-          browsePages(state_, descriptor, walk, kIndexHelp, true, value.kind != SearchKind::BrowseAll);
+      ListAnswer answer = browsePages(state_, descriptor, walk, kIndexHelp, true, value.kind != SearchKind::BrowseAll);
       if (!answer.midText) return {answer.record};
       if (value.kind == SearchKind::Number || value.kind == SearchKind::BrowseAll) return {};
       position_ = {RecordScan{field, value, true, viewedStatus}, true, 0, false};

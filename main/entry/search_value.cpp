@@ -33,14 +33,12 @@ SearchValue searchValueOf(const FieldDescriptor& field, const std::string& store
 
 bool matchesValue(const SearchValue& value, std::string_view stored, bool partMatch) {
   switch (value.kind) {
-    case SearchKind::BrowseAll:
-      return true;
+    case SearchKind::BrowseAll: return true;
     case SearchKind::Number:
       return !partMatch && stored.size() >= 8 && trim(stored).size() > 0 &&
              getDouble(stored, 0) == getDouble(value.text, 0);
     case SearchKind::Prefix:
-    case SearchKind::Exact:
-      break;
+    case SearchKind::Exact: break;
   }
   if (partMatch) {
     if (stored.size() < 2) return false;
