@@ -75,8 +75,7 @@ TEST_F(AutoDialTest, ToneDialsTheStoredNumberAndAKeyHangsUp) {
   Modem modem;
   runUntilWaiting("{F5}{wait 100}{Ctrl+D}");
   EXPECT_EQ(modem.received(), "ATDT" + storedPhone("01326 555 0101") + "\r\n");
-  EXPECT_EQ(trimRight(bench.sys.row(2)),
-            "Wait for ringing tone then lift handset. - Press any key to hang up modem.");
+  EXPECT_EQ(trimRight(bench.sys.row(2)), "Wait for ringing tone then lift handset. - Press any key to hang up modem.");
   EXPECT_EQ(bench.sys.terminal.beeps().size(), 1u);
   runUntilWaiting("{F5}{wait 100}{Ctrl+D}{wait 1500}x");
   EXPECT_EQ(modem.received(), "ATDT" + storedPhone("01326 555 0101") + "\r\nATH0\r\n");
@@ -95,7 +94,8 @@ TEST_F(AutoDialTest, APortThatCannotBeUsedGivesModemErrorAndTheScreenGoesOn) {
     const char* name;
     const char* device;  // nullptr: KL_COM1 unset
   };
-  for (Case c : {Case{"unset", nullptr}, Case{"missing device", "/nonexistent/ttyS9"}, Case{"no terminal", "/dev/null"}}) {
+  for (Case c :
+       {Case{"unset", nullptr}, Case{"missing device", "/nonexistent/ttyS9"}, Case{"no terminal", "/dev/null"}}) {
     SCOPED_TRACE(c.name);
     if (c.device)
       setenv("KL_COM1", c.device, 1);
