@@ -375,8 +375,8 @@ class EntryScreen : public FieldLoopHost {
   }
 
   bool search() {
+    // No change check: the value searched for is itself a change to the record.
     if (!services_.search) return true;
-    if (!changesMayGo(false, 75)) return true;
     SearchOutcome found = services_.search(loop_, viewedStatus_, !moreOffered_);
     moreOffered_ = found.more;
     if (found.record > 0) showRecord(found.record);
