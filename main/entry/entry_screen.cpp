@@ -375,11 +375,14 @@ class EntryScreen : public FieldLoopHost {
   }
 
   bool search() {
-    // No change check: the value searched for is itself a change to the record.
     if (!services_.search) return true;
     SearchOutcome found = services_.search(loop_, viewedStatus_, !moreOffered_);
     moreOffered_ = found.more;
-    if (found.record > 0) showRecord(found.record);
+    // The change check comes before the record found replaces the one shown. The value
+    // searched for is typed into the current field (and changes the fields derived from
+    // it), so only what was typed into other fields counts.
+    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(kAskAbandon) || ask(texts_.line(75));
+    if (found.record > 0 && mayGo) showRecord(found.record);
     loop_.drawScreen();
     return true;
   }

@@ -60,9 +60,18 @@ records NAME | TOWN
   return source;
 }
 
+// The same people in a form whose option asks before unsaved changes are abandoned.
+std::string askingPeople() {
+  std::string source = kPeople;
+  source.replace(source.find("form PEOPLE"), 11, "form ASKING");
+  source.replace(source.find("title People"), 12, "title Asking");
+  source.replace(source.find("options NNNN"), 12, "options YNNN");
+  return source;
+}
+
 class RecordSearchTest : public ::testing::Test {
  protected:
-  RecordSearchTest() : bench({{"people.form", kPeople}, {"many.form", manyPeople()}}) {
+  RecordSearchTest() : bench({{"people.form", kPeople}, {"many.form", manyPeople()}, {"asking.form", askingPeople()}}) {
     bench.services = entryServices(bench.sys.state, bench.storage);
     bench.sys.state.settings.screenSaver = false;  // the lists are read where the script ends
   }
@@ -149,6 +158,22 @@ TEST_F(RecordSearchTest, EscDuringAScanChangesNothing) {
   runUntilWaiting("PEOPLE", "{Enter}hull{F3}{Esc}");
   EXPECT_EQ(row(2), "New Record 7");
   EXPECT_NE(row(3).find("Town hull"), std::string::npos);
+}
+
+// The value searched for is typed into the current field; changes to the other fields are
+// asked about before the record found replaces the one shown.
+TEST_F(RecordSearchTest, UnsavedChangesAreAskedAboutBeforeTheRecordFoundIsShown) {
+  const std::string keys = "{F5}{wait 100}{Enter}X{Tab}{F6}smi*{F3}{Down}{Enter}{wait 100}";
+  runUntilWaiting("ASKING", keys);
+  EXPECT_NE(row(7).find("Abandon the unsaved changes ?"), std::string::npos) << bench.sys.dump();
+  runUntilWaiting("ASKING", keys + "n");
+  EXPECT_EQ(row(2), "Record 1 of 6");
+  EXPECT_NE(row(3).find("Town XHull"), std::string::npos) << bench.sys.dump();
+  runUntilWaiting("ASKING", keys + "y");
+  EXPECT_EQ(row(2), "Record 3 of 6");
+  // Only the searched field changed: no question.
+  runUntilWaiting("ASKING", "{F5}{wait 100}{F6}smi*{F3}{Down}{Enter}");
+  EXPECT_EQ(row(2), "Record 3 of 6");
 }
 
 struct BrowseCase {
