@@ -1,0 +1,41 @@
+#include "main/procedures/form_commands.h"
+
+#include <optional>
+
+#include "main/console/system_state.h"
+#include "main/storage/directory_files.h"
+#include "main/storage/form_locks.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+constexpr std::string_view kUnknownForm = "Unknown Form Name.";
+
+std::optional<std::string> formBase(CommandContext& context, size_t keywordLength) {
+  std::string title = trim(context.statement.substr(keywordLength));
+  std::optional<FormDirectoryEntry> form = findForm(context.system.files, title);
+  if (!form) return std::nullopt;
+  return form->fileName;
+}
+
+}  // namespace
+
+CommandResult lockCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 5);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  // A refused lock has been reported by the lock layer.
+  if (!lockRequest(*base, kLockByProcedure)) return {kCommandStopsQuietly, ""};
+  lockSet(*base, kLockByProcedure);
+  return {};
+}
+
+CommandResult unlockCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 7);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  lockRelease(*base, kLockByProcedure);
+  return {};
+}
+
+}  // namespace kl
