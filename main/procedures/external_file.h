@@ -12,7 +12,7 @@
 namespace kl {
 
 struct ExternalFile {
-  std::unique_ptr<File> file;  // closed when the run ends or a new run starts
+  std::unique_ptr<File> file;          // closed when the run ends or a new run starts
   std::optional<std::string> pattern;  // the last FIND pattern
   int found = 0;                       // names found with it so far
 };

@@ -44,8 +44,8 @@ ArgumentParts preparedParts(CommandContext& context, size_t keywordLength, std::
   std::string text = statements.text(at);
   size_t split = upperCase(text).find(separator, keywordLength);
   ArgumentParts parts;
-  parts.first = text.substr(std::min(keywordLength, text.size()), split == std::string::npos ? std::string::npos
-                                                                                               : split - keywordLength);
+  parts.first = text.substr(std::min(keywordLength, text.size()),
+                            split == std::string::npos ? std::string::npos : split - keywordLength);
   if (split != std::string::npos) parts.second = text.substr(split + separator.size());
   if (statements.compiled(at) != kNotPrepared) return parts;
   if (translateFirst) run.translate(parts.first);
@@ -195,8 +195,9 @@ CommandResult readCommand(CommandContext& context) {
   std::optional<OpenFile> open = openFile(context);
   if (!open) return {kCommandFailed, std::string(kNoFileOpen)};
   if (upperCase(context.statement).find(" TO ", 5) == std::string::npos) return {kCommandFailed, "Read without To !"};
-  bool wholeLine = upperCase(context.statement.substr(5, upperCase(context.statement).find(" TO ", 5) - 5))
-                       .find("LINE") != std::string::npos;
+  bool wholeLine =
+      upperCase(context.statement.substr(5, upperCase(context.statement).find(" TO ", 5) - 5)).find("LINE") !=
+      std::string::npos;
   ArgumentParts parts = preparedParts(context, 5, " TO ", !wholeLine);
   std::string target = trim(parts.second.value_or(""));
   int field = target.size() == kFieldCodeLength && isFieldCodeAt(target, 0) ? fieldCodeNumber(target, 0) : 0;

@@ -27,7 +27,8 @@ void awaitKeyKeepingTheCommandsScreen(Terminal& terminal) {
 CommandResult runShell(CommandContext& context, const ShellStyle& style) {
   SystemState& state = context.system;
   Console& console = state.console;
-  std::string commandLine = trimRight(context.engine.evaluateFormula(preparedArgument(context, style.keywordLength), 0).text);
+  std::string commandLine =
+      trimRight(context.engine.evaluateFormula(preparedArgument(context, style.keywordLength), 0).text);
   std::string screen = console.saveRectangle(1, 1, kRows, kColumns);
   int cursorRow = console.cursorRow(), cursorColumn = console.cursorColumn();
   if (style.clearScreen) {
