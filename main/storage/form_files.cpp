@@ -25,6 +25,12 @@ std::string indexFileName(std::string_view base, int fieldNumber) {
   return std::string(base) + "." + std::to_string(fieldNumber);
 }
 
+bool isIndexFileName(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+  return name.substr(dot + 1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string definitionFileName(std::string_view directory, std::string_view base) {
   return withExtension(directory, base, ".DEF");
 }

@@ -18,6 +18,8 @@ bool isPlainBaseName(std::string_view base);
 
 // base + "." + the decimal digits of the field number: CUSTOMER.12.
 std::string indexFileName(std::string_view base, int fieldNumber);
+// A name of that shape: an extension of digits only.
+bool isIndexFileName(std::string_view name);
 std::string definitionFileName(std::string_view directory, std::string_view base);
 std::string dataFileName(std::string_view directory, std::string_view base);
 std::string preparedImageFileName(std::string_view directory, std::string_view base);

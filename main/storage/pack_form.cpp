@@ -70,6 +70,13 @@ class Packer {
         packedFile_(packedDataFileName(request.base)),
         title_(titleOf(storage.files, request)) {}
 
+  void rebuild() {
+    FormLock lock(base_);
+    if (!lock.take()) return;
+    std::optional<PackLayout> layout = readPackLayout(files_, base_, definitionFile_);
+    if (layout) rebuildIndexes(*layout, files_.fileSize(dataFile_).value_or(0) > 0);
+  }
+
   PackResult run(bool resume) {
     FormLock lock(base_);
     if (!lock.take()) return PackResult::Refused;
@@ -171,5 +178,7 @@ PackResult packForm(FormStorage& storage, std::string_view base, std::string_vie
 }
 
 PackResult resumePack(FormStorage& storage, const PackRequest& request) { return Packer(storage, request).run(true); }
+
+void rebuildIndexes(FormStorage& storage, const PackRequest& request) { Packer(storage, request).rebuild(); }
 
 }  // namespace kl

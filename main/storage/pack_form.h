@@ -46,6 +46,12 @@ PackResult packForm(FormStorage& storage, std::string_view base, std::string_vie
 // copy. NothingToPack, with nothing changed, when the form has no usable definition.
 PackResult resumePack(FormStorage& storage, const PackRequest& request);
 
+// Builds every index of the form afresh from its data file as it stands: the second half
+// of a pack, for data that must not be copied (recovery puts the old data back when a
+// pack fails). Deletes the index files of every field, indexed or not; nothing without a
+// usable definition.
+void rebuildIndexes(FormStorage& storage, const PackRequest& request);
+
 // The file names of a pack.
 std::string packedDataFileName(std::string_view base);  // <base>.PAK
 // The definition file a form is packed with: KL.REL, KL.MEN or <base>.DEF.

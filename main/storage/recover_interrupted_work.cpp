@@ -103,17 +103,27 @@ class Recovery {
 
   // A pack that fails here would leave the partial data in use until the next start, and
   // what was written to it meanwhile lost when that start packs again: the complete old
-  // data takes its place instead (the indexes stay as the pack left them).
+  // data takes its place instead, and its indexes are built for it. When even that fails
+  // (the disk stays full), the index files go, so that none names a wrong record; a pack
+  // from the menu rebuilds them once there is room.
   std::optional<PackResult> packOrPutBack(const PackRequest& request, bool resume) {
     try {
       return resume ? resumePack(storage_, request) : packForm(storage_, request);
     } catch (const RunTimeError&) {
       report_.recoveryFailed(dataFileName("", request.base));
-      attempt(packedDataFileName(request.base), [&] {
-        if (files_.exists(packedDataFileName(request.base))) putBackOldData(request.base);
-      });
-      return std::nullopt;
     }
+    const std::string packed = packedDataFileName(request.base);
+    if (!attempt(packed, [&] {
+          if (files_.exists(packed)) putBackOldData(request.base);
+        }))
+      return std::nullopt;
+    try {
+      rebuildIndexes(storage_, request);
+    } catch (const RunTimeError&) {
+      for (const DirectoryEntry& e : files_.find(request.base + ".*"))
+        if (isIndexFileName(e.name)) attempt(e.name, [&] { storage_.indexes.removeIndexFile(e.name); });
+    }
+    return std::nullopt;
   }
 
   // While <base>.PAK exists, <base>.DAT is the partial copy of it.

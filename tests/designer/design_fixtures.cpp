@@ -63,10 +63,15 @@ void addSmallApplication(SourceTree& tree, const std::string& folder, const std:
 
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir) {
   std::filesystem::create_directories(dir);
-  design::Application app = design::readApplication(folders);
   std::filesystem::path target(dir);
   PosixFileSystem files(target.parent_path().string());
-  return design::buildApplication(files, app, target.filename().string());
+  return buildFolders(files, folders, target.filename().string());
+}
+
+design::BuildReport buildFolders(FileSystem& files, const std::vector<std::string>& folders,
+                                 const std::string& target) {
+  design::Application app = design::readApplication(folders);
+  return design::buildApplication(files, app, target);
 }
 
 std::map<std::string, std::string> snapshot(const std::string& dir) {
@@ -79,6 +84,12 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
     files[e.path().filename().string()] = s.str();
   }
   return files;
+}
+
+void restoreSnapshot(const std::string& dir, const std::map<std::string, std::string>& files) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directory(dir);
+  for (const auto& [name, bytes] : files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
 }  // namespace kl::testing

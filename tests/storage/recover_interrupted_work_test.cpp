@@ -210,6 +210,24 @@ TEST_F(Recovery, APackThatFailsPutsTheCompleteOldDataBack) {
   EXPECT_TRUE(reported("recoveryFailed ORDERS.DAT")) << ::testing::PrintToString(d.report.events);
   EXPECT_EQ(d.dir.read("ORDERS.DAT"), packData("LDLDL"));
   EXPECT_FALSE(d.dir.exists("ORDERS.PAK"));
+  EXPECT_EQ(d.indexFaults("ORDERS"), "") << "the indexes are built for the old data";
+}
+
+// When even the indexes cannot be built (the disk stays full), none is left to name a
+// wrong record.
+TEST_F(Recovery, APackThatCannotEvenRebuildTheIndexesRemovesThem) {
+  d.writeForm("ORDERS", packData("LDLDL"));
+  d.files.rename("ORDERS.DAT", "ORDERS.PAK");
+  d.dir.write("ORDERS.DAT", packRecord('L', "R1", 1));
+  for (const char* index : {"ORDERS.1", "ORDERS.2"}) d.dir.write(index, "an index of the partial data");
+  testing::FaultFileSystem files(d.files);
+  files.failChange(3);  // the partial data goes, the new file is made, and its write fails
+  FormStorage storage(files, d.report);
+  files.makeReadOnly("ORDERS.1", 61);  // and the index build cannot replace it
+  recoverInterruptedWork(storage);
+  EXPECT_EQ(d.dir.read("ORDERS.DAT"), packData("LDLDL"));
+  EXPECT_FALSE(d.dir.exists("ORDERS.2"));
+  EXPECT_TRUE(reported("recoveryFailed ORDERS.1")) << ::testing::PrintToString(d.report.events);
 }
 
 }  // namespace

@@ -102,9 +102,7 @@ void Stage::removeStaleFiles(const std::string& base, const std::vector<int>& in
   std::set<std::string> produced;
   for (int n : indexes) produced.insert(indexFileName(base, n));
   for (const DirectoryEntry& e : target_.find(base + ".*")) {
-    std::string extension = e.name.substr(e.name.find('.') + 1);
-    bool numbered = !extension.empty() && extension.find_first_not_of("0123456789") == std::string::npos;
-    if (numbered && !produced.count(e.name)) removals_.insert(e.name);
+    if (isIndexFileName(e.name) && !produced.count(e.name)) removals_.insert(e.name);
   }
 }
 

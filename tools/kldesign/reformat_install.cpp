@@ -13,10 +13,11 @@ namespace kl::design {
 
 namespace {
 
-bool isIndexFile(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  return !extension.empty() && extension.find_first_not_of("0123456789") == std::string::npos;
+void removeQuietly(FileSystem& files, const std::string& name) {
+  try {
+    files.removeIfExists(name);
+  } catch (const RunTimeError&) {
+  }
 }
 
 }  // namespace
@@ -38,7 +39,7 @@ void installReformat(FileSystem& files, const std::string& target, const std::st
   try {
     if (view.exists(data)) view.rename(data, oldData);
     for (const DirectoryEntry& e : view.find(base + ".*"))
-      if (isIndexFile(e.name) || e.name == preparedImageFileName("", base)) view.remove(e.name);
+      if (isIndexFileName(e.name) || e.name == preparedImageFileName("", base)) view.remove(e.name);
     for (const std::string& name : staged)
       if (name != definition) move(name);
     move(definition);
@@ -46,14 +47,13 @@ void installReformat(FileSystem& files, const std::string& target, const std::st
   } catch (const RunTimeError&) {
     FormStorage storage(view, report);
     recoverInterruptedWork(storage);
+    // Put back, the form needs the name no more; until then the next start does.
+    if (!view.exists(oldDefinition)) removeQuietly(view, std::string(kRecoverInfoFile));
     throw;
   }
   // Leftovers of a complete reformat, which the next start removes as well.
-  try {
-    view.removeIfExists(oldData);
-    view.removeIfExists(std::string(kRecoverInfoFile));
-  } catch (const RunTimeError&) {
-  }
+  removeQuietly(view, oldData);
+  removeQuietly(view, std::string(kRecoverInfoFile));
 }
 
 }  // namespace kl::design
