@@ -21,25 +21,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The status and the name of every customer, in record order.
+std::vector<std::pair<char, std::string>> customers(FileSystem& files) {
+  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
+  testing::StorageReportLog report;
+  IndexStore indexes(files, report);
+  FormRecords records(files, form, indexes);
+  std::vector<std::pair<char, std::string>> all;
+  for (int32_t n = 1; n <= records.recordCount(); ++n) {
+    Record r;
+    char status = records.readRecord(n, r);
+    all.emplace_back(status, r.values[1]);
+  }
+  return all;
+}
+
 TEST(SamplePack, PackFromTheMenuLeavesTheLiveCustomersWithSoundIndexes) {
   testing::TempDirectory dir;
   fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
   fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(dir.file("KL.CMD"));
   PosixFileSystem files(dir.path(), {});
-  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
-  std::vector<std::string> kept;
+  std::vector<std::pair<char, std::string>> kept;
   {
+    FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
     testing::StorageReportLog report;
     IndexStore indexes(files, report);
     FormRecords records(files, form, indexes);
-    for (int32_t n = 1; n <= records.recordCount(); ++n) {
-      Record r;
-      if (records.readRecord(n, r) != kLiveRecord) continue;
-      if (n % 4 == 0)
-        ASSERT_TRUE(records.deleteRecord(n));
+    std::vector<std::pair<char, std::string>> all = customers(files);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (all[i].first != kLiveRecord) continue;
+      if (i % 4 == 3)
+        ASSERT_TRUE(records.deleteRecord(int32_t(i + 1)));
       else
-        kept.push_back(r.values[1]);  // the name
+        kept.push_back(all[i]);
     }
     ASSERT_TRUE(report.inconsistentIndexes.empty());
   }
@@ -63,19 +78,8 @@ TEST(SamplePack, PackFromTheMenuLeavesTheLiveCustomersWithSoundIndexes) {
   ASSERT_TRUE(term.waitFor("Thank you for using Kelvane")) << term.capture();
 
   EXPECT_FALSE(files.exists("CUSTOMER.PAK"));
-  form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
-  std::vector<std::string> names;
-  {
-    testing::StorageReportLog report;
-    IndexStore indexes(files, report);
-    FormRecords records(files, form, indexes);
-    for (int32_t n = 1; n <= records.recordCount(); ++n) {
-      Record r;
-      EXPECT_EQ(records.readRecord(n, r), kLiveRecord) << "record " << n;
-      names.push_back(r.values[1]);
-    }
-  }
-  EXPECT_EQ(names, kept);
+  EXPECT_EQ(customers(files), kept);
+  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
   testing::IndexAgreement agreement = testing::compareIndexes(files, form);
   EXPECT_TRUE(agreement.agrees()) << agreement.describe();
 }
