@@ -25,6 +25,9 @@ struct Measure {
 
 struct Results {
   Measure append, search, walk, deleteTenth, walkAfterDelete;
+  // Ours: pack (the live records copied, both indexes built afresh); SQLite: VACUUM and
+  // REINDEX. The checksum is the number of records left.
+  Measure pack;
 };
 
 Results runOurs(const Dataset& data, const std::string& directory);
