@@ -64,7 +64,8 @@ int main() {
       return end;
     };
     kl::runWithFatalErrorHandler(
-        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+        state, [&] { kl::startUp(state, loop, [&storage](kl::SystemState&) { kl::recoverMenuPack(storage); }); },
+        [&restart] { restart = true; });
   } catch (const kl::TerminalLeft&) {
     return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {

@@ -25,6 +25,8 @@ class Recovery {
     restoreDirectory(kChoiceDirectory, kChoiceDirectorySafetyCopy);
   }
 
+  void menus() { finishPacks(kMenusBase); }
+
  private:
   // Runs a step that works on the file; a failure is reported and recovery goes on.
   template <typename Step>
@@ -83,9 +85,10 @@ class Recovery {
     report_.recoveryEnds();
   }
 
-  void finishPacks() {
+  // only: the base name of the one form to look at; empty for every form.
+  void finishPacks(std::string_view only = {}) {
     std::vector<std::string> bases;
-    for (const DirectoryEntry& e : files_.find("*.PAK")) {
+    for (const DirectoryEntry& e : files_.find(only.empty() ? std::string("*.PAK") : std::string(only) + ".PAK")) {
       std::string base = e.name.substr(0, e.name.size() - 4);
       if (!e.isDirectory && isPlainBaseName(base)) bases.push_back(base);
     }
@@ -150,5 +153,7 @@ class Recovery {
 }  // namespace
 
 void recoverInterruptedWork(FormStorage& storage) { Recovery(storage).run(); }
+
+void recoverMenuPack(FormStorage& storage) { Recovery(storage).menus(); }
 
 }  // namespace kl

@@ -22,4 +22,9 @@ namespace kl {
 //    is deleted.
 void recoverInterruptedWork(FormStorage& storage);
 
+// The one piece of it the log-in cannot wait for: an interrupted pack of the menus
+// (MENUS.PAK), whose partial MENUS.DAT could lack the menu a password opens, and so bar
+// the way to the main loop where the rest of recovery runs. Start-up calls it first.
+void recoverMenuPack(FormStorage& storage);
+
 }  // namespace kl

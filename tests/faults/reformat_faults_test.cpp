@@ -127,7 +127,9 @@ TEST_P(ReformatFaults, LeaveWhatTheNextStartPutsRight) {
     EXPECT_TRUE(rest == oldOthers || (form == newForm && rest == newOthers))
         << "the other files do not go with the customer form";
     if (form == newForm && rest == oldOthers && rest != newOthers) ++between;
-    if (kind == FaultKind::DiskFull && run.returned) EXPECT_TRUE(form == newForm && rest == newOthers);
+    if (kind == FaultKind::DiskFull && run.returned) {
+      EXPECT_TRUE(form == newForm && rest == newOthers) << "a build that got through is not complete";
+    }
   };
   EXPECT_GT(testing::runFaultLoop(disk, kind, loop), 20);
   ::testing::internal::GetCapturedStderr();
