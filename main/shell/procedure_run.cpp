@@ -22,15 +22,17 @@ std::optional<int> askDestination(SystemState& state) {
   console.beep();
   std::string covered = console.saveRectangle(3, 40, 9, 80);
   const std::vector<std::string> items = {"1   Output To Screen  ", "2   Output To Printer "};
-  state.choice = 1;
-  choiceList(state, "NUMRUN", items, "", 4, 76, "R", state.colours.firstWindow, 1);
+  int choice =
+      choiceList(
+          state, items,
+          {.mode = ChoiceMode::NumRun, .topRow = 4, .column = 76, .colour = state.colours.firstWindow, .explode = true})
+          .choice;
   console.restoreRectangle(3, 40, covered);
-  if (state.choice < 1 || state.choice > 2) return std::nullopt;
-  return state.choice;
+  if (choice < 1 || choice > 2) return std::nullopt;
+  return choice;
 }
 
 void reportFailedRun(SystemState& state, const std::string& title) {
-  state.errorFlag = 0;
   messageBox(state, 8, 10, 10, 70, state.colours.overlaidWindow);
   state.console.beep();
   std::string text = "There is an error in the \"" + trimRight(title) + "\" Procedure !";
@@ -45,18 +47,19 @@ void view(SystemState& state, const ProcedureServices& services, const std::stri
 // Steps the interpreter until the run is over, serving what it asks for in between.
 void stepRun(SystemState& state, ProcedureSession& session, const ProcedureServices& services) {
   for (;;) {
-    state.pendingAction = "N";
+    state.pendingAction = PendingAction::None;
     session.step(state);
-    if (state.pendingAction == "Y") {
-      session.evaluateFormula(state);
-    } else if (state.pendingAction == "E") {
-      session.runExternalCommand(state);
-    } else if (state.pendingAction == "R") {
-      std::string listing = "PROCVAR.R" + state.terminalId;
-      session.writeVariableListing(state, listing);
-      view(state, services, listing, kVariableListingTitle);
-    } else {
-      return;
+    switch (state.pendingAction) {
+      case PendingAction::EvaluateFormula: session.evaluateFormula(state); break;
+      case PendingAction::ExternalCommand: session.runExternalCommand(state); break;
+      case PendingAction::ListVariables: {
+        std::string listing = "PROCVAR.R" + state.terminalId;
+        session.writeVariableListing(state, listing);
+        view(state, services, listing, kVariableListingTitle);
+        break;
+      }
+      case PendingAction::None:
+      case PendingAction::CallAgain: return;
     }
   }
 }
@@ -69,11 +72,11 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
   bool recalled = false;
   for (;;) {
     do {
-      state.pendingAction = "N";
+      state.pendingAction = PendingAction::None;
       session->inputScreen(state, recalled);
-    } while (state.pendingAction != "N");
-    if (state.errorFlag != 0) {
-      state.errorFlag = 0;
+    } while (state.pendingAction != PendingAction::None);
+    if (state.errorFlag == ErrorFlag::Set) {
+      state.errorFlag = ErrorFlag::None;
       return std::nullopt;
     }
     stepRun(state, *session, services);
@@ -82,7 +85,7 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
       if (start.destination == kOutputToScreen) view(state, services, output, start.title);
       return ProcedureStart{end.chainedFile, end.chainedTitle.empty() ? start.title : end.chainedTitle};
     }
-    if (state.errorFlag > 0) {
+    if (end.errorLine > 0) {
       reportFailedRun(state, start.title);
       return std::nullopt;
     }

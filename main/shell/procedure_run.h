@@ -23,28 +23,29 @@ struct ProcedureStart {
   bool hasInputScreen = false;  // a form definition <fileName>.DEF exists
 };
 
-// How a run ended, read once the interpreter has left the pending action at "N".
+// How a run ended, read once the interpreter has left the pending action at None.
 struct ProcedureEnd {
+  int errorLine = 0;         // the line whose error stopped the run; 0 for none
   int endRequest = 0;        // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
   std::string chainedFile;   // end request 2: the procedure to run next
   std::string chainedTitle;  // and its title
   bool repeat = false;       // run again with the input screen recalled
 };
 
-// One procedure from its input screen through its runs. The interpreter reports an error
-// through the error flag: the number of the line that failed.
+// One procedure from its input screen through its runs.
 class ProcedureSession {
  public:
   virtual ~ProcedureSession() = default;
-  // Called again while it leaves the pending action other than "N"; sets the error flag
+  // Called again while it leaves the pending action other than None; sets the error flag
   // when the user leaves it without a run.
   virtual void inputScreen(SystemState& state, bool recalled) = 0;
-  // Runs until a request is pending ("Y", "E", "R") or the run is over ("N"); the first
-  // step after the input screen starts a run.
+  // Runs until a request is pending (EvaluateFormula, ExternalCommand, ListVariables) or
+  // the run is over (None); the first step after the input screen starts a run.
   virtual void step(SystemState& state) = 0;
-  virtual void evaluateFormula(SystemState& state) = 0;                                // "Y"
-  virtual void runExternalCommand(SystemState& state) = 0;                             // "E"
-  virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;  // "R"
+  virtual void evaluateFormula(SystemState& state) = 0;
+  virtual void runExternalCommand(SystemState& state) = 0;
+  virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;
+  // How the last run ended.
   virtual ProcedureEnd end() const = 0;
 };
 

@@ -132,7 +132,8 @@ class RecordFaults : public ::testing::TestWithParam<std::tuple<RecordCase, Faul
 };
 
 TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   disk.writeWholeFile("CUSTOMER.DEF", definitionBytes());
   disk.writeWholeFile("CUSTOMER.PPR", std::string(100, 'p'));
   {
@@ -166,7 +167,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     }
     inconsistencies = s.report.inconsistentIndexes.size();
   };
-  loop.check = [&](const FaultRun& run) {
+  loop.check = [&](const FaultRun&) {
     Store s(disk);
     const std::string data = disk.readWholeFile("CUSTOMER.DAT");
     const std::string& oldData = before.at("CUSTOMER.DAT");
