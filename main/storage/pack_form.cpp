@@ -72,7 +72,8 @@ class Packer {
 
   void rebuild() {
     FormLock lock(base_);
-    if (!lock.take()) return;
+    MaintenanceHold maintenance(storage_.maintenance);
+    if (!lock.take() || !maintenance.take()) return;
     std::optional<PackLayout> layout = readPackLayout(files_, base_, definitionFile_);
     if (layout) rebuildIndexes(*layout, files_.fileSize(dataFile_).value_or(0) > 0);
   }
@@ -80,16 +81,16 @@ class Packer {
   PackResult run(bool resume) {
     FormLock lock(base_);
     if (!lock.take()) return PackResult::Refused;
+    MaintenanceHold maintenance(storage_.maintenance);
     ReportedWork box(storage_.report, &StorageReport::packBegins, &StorageReport::packEnds);
     if (!resume && files_.fileSize(dataFile_).value_or(0) == 0) return PackResult::NothingToPack;
     std::optional<PackLayout> layout = readPackLayout(files_, base_, definitionFile_);
     if (!layout) return PackResult::NothingToPack;
-    if (resume) {
-      files_.removeIfExists(dataFile_);
-    } else if (!moveDataAside()) {
+    if (resume ? !maintenance.take() : !moveDataAside(maintenance)) {
       storage_.report.packRefused(title_);
       return PackResult::InUse;
     }
+    if (resume) files_.removeIfExists(dataFile_);
     // From here on the old data waits in <base>.PAK until the pack is complete.
     bool hasRecords = copyLiveRecords(layout->recordLength) > 0;
     rebuildIndexes(*layout, hasRecords);
@@ -99,15 +100,19 @@ class Packer {
 
  private:
   // A leftover <base>.PAK is the complete data of an interrupted pack: it is never
-  // overwritten, and no number of tries would change that.
-  bool moveDataAside() {
+  // overwritten, and no number of tries would change that. The maintenance lock is taken
+  // first, so that no other program's recovery takes this pack for an interrupted one; a
+  // program that holds it (packing another form) is waited for like a file held open.
+  bool moveDataAside(MaintenanceHold& maintenance) {
     for (int attempt = 1; !files_.exists(packedFile_); ++attempt) {
-      try {
-        files_.rename(dataFile_, packedFile_);
-        return true;
-      } catch (const RunTimeError&) {
-        if (attempt == kRenameTries) return false;
+      if (maintenance.take()) {
+        try {
+          files_.rename(dataFile_, packedFile_);
+          return true;
+        } catch (const RunTimeError&) {
+        }
       }
+      if (attempt == kRenameTries) return false;
       storage_.report.waitForFile(dataFile_, kRenamePauseMs);
     }
     return false;

@@ -18,14 +18,21 @@ class Recovery {
  public:
   explicit Recovery(FormStorage& storage) : storage_(storage), files_(storage.files), report_(storage.report) {}
 
+  // While another program holds the maintenance lock, what looks interrupted may be its
+  // work in progress: it is left to that program, or to the next start after it.
   void run() {
+    MaintenanceHold maintenance(storage_.maintenance);
+    if (!maintenance.take()) return;
     undoReformat();
     finishPacks();
     restoreDirectory(kFormDirectory, kFormDirectorySafetyCopy);
     restoreDirectory(kChoiceDirectory, kChoiceDirectorySafetyCopy);
   }
 
-  void menus() { finishPacks(kMenusBase); }
+  void menus() {
+    MaintenanceHold maintenance(storage_.maintenance);
+    if (maintenance.take()) finishPacks(kMenusBase);
+  }
 
  private:
   // Runs a step that works on the file; a failure is reported and recovery goes on.

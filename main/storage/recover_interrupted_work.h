@@ -7,7 +7,9 @@
 // replacement is complete; every step is safe to run again, so a recovery that dies is
 // finished by the next start; and a step that fails (a read-only file, a full disk) is
 // reported and left for the next start, while recovery goes on with the others and start-up
-// goes on to the menu. It never waits for ever and never ends the program.
+// goes on to the menu. It never waits for ever and never ends the program. While another
+// program sharing the directory holds the maintenance lock (maintenance_lock.h), it does
+// nothing: that program's work is not interrupted.
 #include "main/storage/form_storage.h"
 
 namespace kl {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/storage/maintenance_lock.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
 
@@ -78,6 +79,8 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
   if (!std::filesystem::exists(dir)) return files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    // Only locked, never written: its presence says nothing of what the build did.
+    if (e.path().filename() == kMaintenanceLockFile) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

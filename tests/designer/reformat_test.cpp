@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "main/storage/form_definition.h"
+#include "main/storage/maintenance_lock.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tests/designer/design_fixtures.h"
@@ -157,6 +158,25 @@ TEST_P(Reformat, CarriesTheRecordsOverByName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reformat, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program of the system packing or recovering in the directory holds the maintenance
+// lock: the reformat waits for no one and changes nothing.
+TEST(ReformatDecision, AProgramAtWorkInTheDirectoryStopsTheReformat) {
+  testing::SourceTree tree;
+  testing::TempDirectory dir;
+  const std::string target = dir.path() + "/target";
+  tree.add("app", "item.form", itemForm(kPage, kFields, true));
+  testing::buildFolders({tree.folder("app")}, target);
+  auto before = testing::snapshot(target);
+  PosixFileSystem files(target);
+  std::unique_ptr<FileLock> otherProgram = files.openLock(kMaintenanceLockFile);
+  ASSERT_TRUE(otherProgram->tryLock(LockKind::Exclusive, kWholeFile));
+  tree.add("app", "item.form", itemForm(kPage, kFields + "field COLOUR\n", false));
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(testing::buildFolders({tree.folder("app")}, target), std::runtime_error);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(testing::snapshot(target) == before);
+}
 
 // A field renamed where it stands keeps its values: nothing is rewritten.
 TEST(ReformatDecision, ARenameInPlaceKeepsTheRecordsAsTheyAre) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "main/storage/directory_files.h"
+#include "main/storage/maintenance_lock.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/menu_fixtures.h"
@@ -115,6 +116,20 @@ TEST_F(PackFormTest, ARenameThatKeepsFailingIsTriedTenTimesThenReported) {
   EXPECT_EQ(d.report.events.at(10), "packRefused \"Customers\"");
   EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("LD"));
   EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
+}
+
+// Another program's pack or recovery holds the maintenance lock: the pack waits for it as
+// for a file held open, then gives up without changing anything.
+TEST_F(PackFormTest, AnotherProgramsMaintenanceIsWaitedForThenReported) {
+  d.writeForm("CUSTOMER", packData("LD"));
+  std::unique_ptr<FileLock> otherProgram = d.files.openLock(kMaintenanceLockFile);
+  ASSERT_TRUE(otherProgram->tryLock(LockKind::Exclusive, kWholeFile));
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::InUse);
+  EXPECT_EQ(std::count(d.report.events.begin(), d.report.events.end(), "waitForFile CUSTOMER.DAT"), 9);
+  EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("LD"));
+  EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
+  otherProgram.reset();
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::Packed);
 }
 
 TEST_F(PackFormTest, ARenameThatFailsOnceIsTriedAgain) {

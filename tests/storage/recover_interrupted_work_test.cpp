@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "main/storage/maintenance_lock.h"
 #include "main/storage/reformat_files.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/support/fault_file_system.h"
@@ -196,6 +197,24 @@ TEST_F(Recovery, AFileThatCannotBeChangedIsReportedAndTheRestIsDone) {
   EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("L"));
   EXPECT_EQ(d.dir.read("CUSTOMER.DEF"), packDefinition("Old design"));
   EXPECT_FALSE(d.dir.exists(kOld));
+}
+
+// Another program holding the maintenance lock is packing: what looks interrupted is its
+// work in progress, and recovery leaves it alone until the lock is free.
+TEST_F(Recovery, AnotherProgramsPackIsLeftAlone) {
+  d.writeForm("ORDERS", packData("LDL"));
+  d.files.rename("ORDERS.DAT", "ORDERS.PAK");
+  d.dir.write("ORDERS.DAT", packRecord('L', "R1", 1));
+  std::unique_ptr<FileLock> otherProgram = d.files.openLock(kMaintenanceLockFile);
+  ASSERT_TRUE(otherProgram->tryLock(LockKind::Exclusive, kWholeFile));
+  recover();
+  EXPECT_EQ(d.dir.read("ORDERS.DAT"), packRecord('L', "R1", 1));
+  EXPECT_TRUE(d.dir.exists("ORDERS.PAK"));
+  EXPECT_TRUE(d.report.events.empty());
+  otherProgram.reset();  // the program ended without finishing
+  recover();
+  EXPECT_EQ(d.dir.read("ORDERS.DAT"), packRecord('L', "R1", 1) + packRecord('L', "R3", 3));
+  EXPECT_FALSE(d.dir.exists("ORDERS.PAK"));
 }
 
 // A pack that fails during recovery (a full disk) must not leave the partial data in use

@@ -4,6 +4,7 @@
 
 #include "main/storage/form_files.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/maintenance_lock.h"
 #include "main/storage/recover_interrupted_work.h"
 #include "main/storage/reformat_files.h"
 #include "platform/run_time_error.h"
@@ -30,6 +31,11 @@ void installReformat(FileSystem& files, const std::string& target, const std::st
   if (view.exists(oldDefinition) || view.exists(oldData))
     throw std::runtime_error("the files of an interrupted reformat are still in " + target +
                              "; start the system there once to put them right");
+  // A program of the system starting meanwhile must not undo the reformat as interrupted.
+  MaintenanceLock maintenance(view);
+  MaintenanceHold hold(maintenance);
+  if (!hold.take())
+    throw std::runtime_error("a program of the system is packing or recovering in " + target + "; build again later");
   auto move = [&](const std::string& name) { files.rename(staging + "\\" + name, target + "\\" + name); };
 
   // The form is named before its old design is moved, and the new design takes its name
@@ -45,6 +51,7 @@ void installReformat(FileSystem& files, const std::string& target, const std::st
     move(definition);
     view.remove(oldDefinition);
   } catch (const RunTimeError&) {
+    hold.release();  // recovery takes it itself
     FormStorage storage(view, report);
     recoverInterruptedWork(storage);
     // Put back, the form needs the name no more; until then the next start does.
