@@ -1,10 +1,12 @@
-// The sample application in a real terminal: customers deleted through the storage code,
+// The sample application in a real terminal: two customers deleted on the entry screen,
 // then "Pack customers" from the Maintenance menu. The deleted customers are gone, the
 // others keep their order, and every index of the form agrees with the packed data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "main/storage/form_definition.h"
@@ -36,38 +38,45 @@ std::vector<std::pair<char, std::string>> customers(FileSystem& files) {
   return all;
 }
 
-TEST(SamplePack, PackFromTheMenuLeavesTheLiveCustomersWithSoundIndexes) {
+TEST(SamplePack, CustomersDeletedOnTheEntryScreenArePackedAwayFromTheMenu) {
   testing::TempDirectory dir;
   fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
   fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(dir.file("KL.CMD"));
   PosixFileSystem files(dir.path(), {});
-  std::vector<std::pair<char, std::string>> kept;
-  {
-    FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
-    testing::StorageReportLog report;
-    IndexStore indexes(files, report);
-    FormRecords records(files, form, indexes);
-    std::vector<std::pair<char, std::string>> all = customers(files);
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i].first != kLiveRecord) continue;
-      if (i % 4 == 3)
-        ASSERT_TRUE(records.deleteRecord(int32_t(i + 1)));
-      else
-        kept.push_back(all[i]);
-    }
-    ASSERT_TRUE(report.inconsistentIndexes.empty());
-  }
-  const uint64_t before = files.fileSize("CUSTOMER.DAT").value_or(0);
+  auto deleted = [](const std::vector<std::pair<char, std::string>>& all) {
+    return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.first == kDeletedRecord; });
+  };
+  const auto shipped = customers(files);
 
   testing::TmuxSession term("KLP=harbour ./KL", dir.path());
   ASSERT_TRUE(term.waitFor("Harbour Supplies Ltd", 15000)) << term.capture();
+  ASSERT_TRUE(term.waitFor("1   Customers")) << term.capture();
+  term.sendKeys("1", true);
+  ASSERT_TRUE(term.waitFor("New Record")) << term.capture();
+  // The last two customers: F4 steps back to each, F7 and y delete it.
+  for (const char* record : {"Record 82", "Record 81"}) {
+    term.sendKeys("F4");
+    ASSERT_TRUE(term.waitFor(record)) << term.capture();
+    term.sendKeys("F7");
+    ASSERT_TRUE(term.waitFor("Delete this record ? (y/n)")) << term.capture();
+    term.sendKeys("y", true);
+    ASSERT_TRUE(term.waitFor(std::string(record) + " deleted")) << term.capture();
+  }
+  term.sendKeys("Escape");
   ASSERT_TRUE(term.waitFor("7   Maintenance")) << term.capture();
+  const auto beforePack = customers(files);
+  ASSERT_EQ(deleted(beforePack), deleted(shipped) + 2);
+  std::vector<std::pair<char, std::string>> kept;
+  std::copy_if(beforePack.begin(), beforePack.end(), std::back_inserter(kept),
+               [](const auto& r) { return r.first == kLiveRecord; });
+
   term.sendKeys("7", true);
   ASSERT_TRUE(term.waitFor("1   Pack customers")) << term.capture();
   term.sendKeys("1", true);
   // The pack has ended when the data file has shrunk and its copy is gone.
-  for (int i = 0; i < 200 && (files.exists("CUSTOMER.PAK") || files.fileSize("CUSTOMER.DAT") == before); ++i)
+  const uint64_t size = files.fileSize("CUSTOMER.DAT").value_or(0);
+  for (int i = 0; i < 200 && (files.exists("CUSTOMER.PAK") || files.fileSize("CUSTOMER.DAT") == size); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(term.waitFor("1   Pack customers")) << term.capture();
   term.sendKeys("Escape");
