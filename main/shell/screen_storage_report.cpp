@@ -28,13 +28,18 @@ std::string quoted(std::string_view text) { return "\"" + trimRight(text) + "\""
 
 }  // namespace
 
-std::string ScreenStorageReport::text(int line) const {
-  try {
-    std::vector<std::string> lines = readMessageBlock(state_.files, state_.messageFileName, kStorageBlock);
-    return line >= 1 && line <= int(lines.size()) ? lines[size_t(line - 1)] : "";
-  } catch (const RunTimeError&) {
-    return "";  // start-up has checked the file; one that went since costs only the caption
+// Read once for each message file: auto pack shows a caption with every record it counts.
+std::string ScreenStorageReport::text(int line) {
+  std::string file = state_.files.currentDirectory() + "/" + state_.messageFileName;
+  if (file != textsFile_) {
+    try {
+      texts_ = readMessageBlock(state_.files, state_.messageFileName, kStorageBlock);
+    } catch (const RunTimeError&) {
+      texts_.clear();  // start-up has checked the file; one that went since costs only the captions
+    }
+    textsFile_ = file;
   }
+  return line >= 1 && line <= int(texts_.size()) ? texts_[size_t(line - 1)] : "";
 }
 
 void ScreenStorageReport::keep(int top, int left, int bottom, int right) {

@@ -73,11 +73,13 @@ class ScreenStorageReport : public StorageReport {
   void showFor(int milliseconds);
   // A warning box over the given rows, the lines centred in it, with a beep, until a key.
   void warn(int top, const std::vector<std::string>& lines);
-  std::string text(int line) const;  // of the message file's storage block
+  std::string text(int line);  // of the message file's storage block
 
   SystemState& state_;
-  int64_t lastPresent_ = 0;  // when a long job last showed the screen
-  std::vector<Kept> kept_;   // the screen under each box shown, the last one last
+  std::string textsFile_;           // the message file the texts were read from
+  std::vector<std::string> texts_;  // its storage block
+  int64_t lastPresent_ = 0;         // when a long job last showed the screen
+  std::vector<Kept> kept_;          // the screen under each box shown, the last one last
 };
 
 }  // namespace kl
