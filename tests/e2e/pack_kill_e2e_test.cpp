@@ -16,6 +16,7 @@
 #include "main/storage/form_definition.h"
 #include "main/storage/form_storage.h"
 #include "main/storage/index_store.h"
+#include "main/storage/maintenance_lock.h"
 #include "main/storage/recover_interrupted_work.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
@@ -148,6 +149,10 @@ TEST_F(PackKill, EveryLiveRecordSurvivesAKillAtAnyMoment) {
     killedDuringThePack += dir.exists("BIGORD.PAK");
     ASSERT_GT(pid, 1);
     ::kill(pid, SIGKILL);
+    // The killed program has ended once the system has dropped its locks; the next start
+    // comes after that (one while it still held them would rightly leave its work alone).
+    ASSERT_TRUE(waitUntil(
+        [&] { return !files.openLock(kMaintenanceLockFile)->heldElsewhere(LockKind::Exclusive, kWholeFile); }));
     session.reset();
     if (kill == kKills) {
       // The program's own next start: its recovery runs before the (empty) batch menu.
