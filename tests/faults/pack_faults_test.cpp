@@ -90,7 +90,8 @@ class PackFaults : public ::testing::TestWithParam<std::tuple<PackCase, FaultKin
 };
 
 TEST_P(PackFaults, LoseNoRecordOnceTheNextStartHasRecovered) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   std::string directory;
   std::map<std::string, std::vector<std::string>> live;
   testing::StorageReportLog quiet;

@@ -84,7 +84,8 @@ class ReformatFaults : public ::testing::TestWithParam<std::tuple<ReformatCase, 
 };
 
 TEST_P(ReformatFaults, LeaveWhatTheNextStartPutsRight) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   testing::addSmallApplication(tree, "app", testing::smallCustomerForm("Name", true));
   testing::buildFolders(folders(), target());
   std::string changed = testing::smallCustomerForm("Name", false);
