@@ -2,6 +2,7 @@
 // Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
 // import or a procedure run is; the pack is the system's own.
 #include "bench/storage_bench.h"
+#include "main/entry/record_scan.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
 #include "main/storage/index_store.h"
@@ -67,6 +68,14 @@ Results runOurs(const Dataset& data, const std::string& directory) {
     out.search.seconds = now() - start;
   }
   out.walk = walkBoth(indexes);
+  {
+    double start = now();
+    FormRecords records(files, form, indexes);
+    RecordScan scan{1, {SearchKind::Prefix, kPartMatchText}, true, kLiveRecord};
+    for (int32_t r = 0; (r = scanRecords(records, scan, r + 1, {})) > 0;) out.partMatch.checksum += r;
+    out.partMatch.records = n;
+    out.partMatch.seconds = now() - start;
+  }
   {
     double start = now();
     FormRecords records(files, form, indexes);

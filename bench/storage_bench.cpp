@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   report("append, keys into both indexes", ours.append, sqlite.append);
   report("exact search of every text key", ours.search, sqlite.search);
   report("ordered walk of both indexes", ours.walk, sqlite.walk);
+  report("part-match search, no index", ours.partMatch, sqlite.partMatch);
   report("delete every tenth record", ours.deleteTenth, sqlite.deleteTenth);
   report("ordered walk after the deletes", ours.walkAfterDelete, sqlite.walkAfterDelete);
   report("pack / VACUUM + REINDEX", ours.pack, sqlite.pack);

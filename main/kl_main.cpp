@@ -5,7 +5,8 @@
 #include <string>
 
 #include "main/console/system_state.h"
-#include "main/entry/entry_screen.h"
+#include "main/entry/entry_services.h"
+#include "main/procedures/interpreter_session.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -32,11 +33,11 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
-    kl::openEntryScreen(state, storage, form, browse);
+    kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
                 kl::packForm(storage, form, state.currentTitle);

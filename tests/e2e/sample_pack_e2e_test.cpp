@@ -55,13 +55,14 @@ TEST(SamplePack, CustomersDeletedOnTheEntryScreenArePackedAwayFromTheMenu) {
   term.sendKeys("1", true);
   ASSERT_TRUE(term.waitFor("New Record")) << term.capture();
   // The last two customers: F4 steps back to each, F7 and y delete it.
-  for (const char* record : {"Record 82", "Record 81"}) {
+  for (size_t number : {shipped.size(), shipped.size() - 1}) {
+    std::string record = "Record " + std::to_string(number);
     term.sendKeys("F4");
-    ASSERT_TRUE(term.waitFor(record)) << term.capture();
+    ASSERT_TRUE(term.waitFor(record + " of ")) << term.capture();
     term.sendKeys("F7");
     ASSERT_TRUE(term.waitFor("Delete this record ? (y/n)")) << term.capture();
     term.sendKeys("y", true);
-    ASSERT_TRUE(term.waitFor(std::string(record) + " deleted")) << term.capture();
+    ASSERT_TRUE(term.waitFor(record + " deleted")) << term.capture();
   }
   term.sendKeys("Escape");
   ASSERT_TRUE(term.waitFor("7   Maintenance")) << term.capture();
