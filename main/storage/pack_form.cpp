@@ -133,7 +133,9 @@ class Packer {
       if (inBlock == 0)
         block = in->readAt(static_cast<uint64_t>(t - 1) * length, static_cast<size_t>(perBlock * length));
       storage_.report.packingRecord(title_, t, count);
-      std::string_view record = std::string_view(block).substr(static_cast<size_t>(inBlock * int64_t(length)), length);
+      // A file that shrank since its size was read has no more records.
+      size_t at = static_cast<size_t>(inBlock) * length;
+      std::string_view record = at < block.size() ? std::string_view(block).substr(at, length) : std::string_view{};
       if (record.size() == length && record[0] == kLiveRecord) kept.append(record);
       if (kept.size() >= kBlockBytes || (t == count && !kept.empty())) {
         out->write(kept);

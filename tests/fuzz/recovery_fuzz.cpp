@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kFiles[] = {"RECOVER.INF", "OLD\xFF.DEF", "TEMP\xFF.DAT", "F.DEF",       "F.DAT",
+const char* const kFiles[] = {"RECOVER.INF", "OLD\xFF.DEF", "TEMP\xFF.DAT", "F.DEF",          "F.DAT",
                               "F.PAK",       "F.1",         "BASE.DIR",     "BASEDIR\xFF.TMP"};
 
 std::map<std::string, std::string> everyFile(kl::FileSystem& fs) {
