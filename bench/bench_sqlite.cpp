@@ -120,6 +120,15 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     out.deleteTenth.seconds = now() - start;
   }
   out.walkAfterDelete = walkBoth(db);
+  {
+    double start = now();
+    exec(db, "VACUUM");
+    exec(db, "REINDEX");
+    out.pack.seconds = now() - start;
+    out.pack.records = n;
+    Statement count(db, "SELECT count(*) FROM customer");
+    if (count.step() == SQLITE_ROW) out.pack.checksum = sqlite3_column_int64(count.get(), 0);
+  }
   sqlite3_close(db);
   return out;
 }

@@ -28,7 +28,14 @@ struct Measure {
 inline constexpr const char* kPartMatchText = "ab";
 
 struct Results {
+<<<<<<< HEAD
+  Measure append, search, walk, deleteTenth, walkAfterDelete;
+  // Ours: pack (the live records copied, both indexes built afresh); SQLite: VACUUM and
+  // REINDEX. The checksum is the number of records left.
+  Measure pack;
+=======
   Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
+>>>>>>> refs/heads/main
 };
 
 Results runOurs(const Dataset& data, const std::string& directory);
