@@ -54,7 +54,7 @@ std::string preparedArgument(CommandContext& context, size_t keywordLength) {
 ExternalCommands standardExternalCommands() {
   using M = CommandMatch;
   ExternalCommands c;
-  c.add("PACK ", M::Prefix, commandNotAvailable);
+  c.add("PACK ", M::Prefix, packCommand);
   c.add("LOCK ", M::Prefix, lockCommand);
   c.add("UNLOCK ", M::Prefix, unlockCommand);
   c.add("BEEP", M::Whole, beepCommand);

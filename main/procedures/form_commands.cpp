@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "main/console/system_state.h"
+#include "main/procedures/interpreter.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/form_locks.h"
+#include "main/storage/pack_form.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -21,6 +23,15 @@ std::optional<std::string> formBase(CommandContext& context, size_t keywordLengt
 }
 
 }  // namespace
+
+CommandResult packCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 5);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  if (!lockRequest(*base, kLockOneForm)) return {kCommandStopsQuietly, ""};
+  PackResult result = packForm(context.run.storage(), PackRequest{.base = *base});
+  if (result == PackResult::Refused || result == PackResult::InUse) return {kCommandStopsQuietly, ""};
+  return {};
+}
 
 CommandResult lockCommand(CommandContext& context) {
   std::optional<std::string> base = formBase(context, 5);

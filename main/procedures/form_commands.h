@@ -6,6 +6,10 @@
 
 namespace kl {
 
+// Packs the form (pack_form.h), which shows its progress and takes the pack's own lock; a
+// refused lock or a data file in use (reported by the pack) stops the run without a
+// message, so that nothing after it works on a form that was not packed.
+CommandResult packCommand(CommandContext& context);
 CommandResult lockCommand(CommandContext& context);
 CommandResult unlockCommand(CommandContext& context);
 

@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatementsCase{"read_to_no_variable", "OPEN \"A.TXT\"\nREAD 2 TO NOTHING\n",
                                      "Variable undeclared or Field not defined in format"},
                       StatementsCase{"seek_below_1", "OPEN \"A.TXT\"\nSEEK 0\n", "Seek Value < 1 !"},
-                      StatementsCase{"lock_of_an_unknown_form", "LOCK Nothing\n", "Unknown Form Name."}),
+                      StatementsCase{"lock_of_an_unknown_form", "LOCK Nothing\n", "Unknown Form Name."},
+                      StatementsCase{"pack_of_an_unknown_form", "PACK Nothing\n", "Unknown Form Name."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drive is not ready while the line is written: the box, and a key tries the write
@@ -255,6 +256,21 @@ TEST(Shell, SmoothWaitsForNoKeyAndAFailingCommandComesBack) {
   EXPECT_EQ(unchanged, 2);
   EXPECT_EQ(f.terminal.handedOverText(), "");
   EXPECT_FALSE(f.terminal.suspended());
+}
+
+TEST(FormCommands, PackRewritesTheFormWithoutItsDeletedRecordsAndLockUnlockGoOn) {
+  testing::ProcedureFixture f;
+  f.source("item.form",
+           "form ITEM\ntitle Items\npage 1\n[NAME      ]\nend page\nfield NAME\n  indexed\n"
+           "records NAME\n  one\n  deleted: two\n  three\n");
+  f.procedure("FILES", "Files", kVariables + "LOCK Items\nPACK items\nUNLOCK Items\nX = 1\n");
+  f.build();
+  uint64_t before = std::filesystem::file_size(f.dir.file("ITEM.DAT"));
+  f.run("Files");
+  EXPECT_FALSE(f.end().failed()) << f.end().errorMessage;
+  EXPECT_EQ(f.value("X"), "1");
+  EXPECT_EQ(std::filesystem::file_size(f.dir.file("ITEM.DAT")), before / 3 * 2);
+  EXPECT_EQ(f.dir.read("ITEM.DAT").find("two"), std::string::npos);
 }
 
 TEST(BatchCommands, LeaveTheirWordForTheMenuLoop) {
