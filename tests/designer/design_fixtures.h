@@ -1,7 +1,6 @@
 #pragma once
 // Source folders written by tests, builds into temporary data directories, and
 // snapshots of what a directory holds.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,10 +37,13 @@ void addSmallApplication(SourceTree& tree, const std::string& folder, const std:
 // Builds the folders into dir (a path); throws what the build throws.
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir);
 
-// Every file of a directory by name with its bytes.
+// Builds the folders through files into target, a folder of files.
+design::BuildReport buildFolders(FileSystem& files, const std::vector<std::string>& folders, const std::string& target);
+
+// Every file of a directory by name with its bytes (but the maintenance lock's, which is
+// never written), and a directory made to hold exactly those files (created or emptied
+// first).
 std::map<std::string, std::string> snapshot(const std::string& dir);
-// Puts the directory back as it is now: files added later go, the others get their bytes
-// back (a fault loop's preparation).
-std::function<void()> restorer(const TempDirectory& dir);
+void restoreSnapshot(const std::string& dir, const std::map<std::string, std::string>& files);
 
 }  // namespace kl::testing

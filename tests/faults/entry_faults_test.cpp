@@ -60,14 +60,16 @@ constexpr EntryCase kCases[] = {
 class EntryFaults : public ::testing::TestWithParam<std::tuple<EntryCase, FaultKind>> {};
 
 TEST_P(EntryFaults, FilesStayInStep) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   testing::TempDirectory dir;
   testing::SourceTree sources;
   sources.add("app", "items.form", kForm);
   testing::buildFolders({sources.folder("app")}, dir.path());
   dir.write("KL.MSG", testing::shippedFile("KL.MSG"));
   PosixFileSystem disk(dir.path(), DriveMap{});
-  auto restore = testing::restorer(dir);
+  const auto before = testing::snapshot(dir.path());
+  auto restore = [&] { testing::restoreSnapshot(dir.path(), before); };
   auto form = [&] { return *FormDefinition::read(disk, "", "ITEMS", FormLoadSettings{}).form; };
   int32_t liveBefore = 3;
 

@@ -78,7 +78,8 @@ TEST_P(ProcedureFaults, EveryRecordIsWholeAndTheIndexesInStep) {
   testing::buildFolders({sources.folder("app")}, dir.path());
   dir.write("KL.MSG", testing::shippedFile("KL.MSG"));
   PosixFileSystem disk(dir.path(), DriveMap{});
-  auto restore = testing::restorer(dir);
+  const auto before = testing::snapshot(dir.path());
+  auto restore = [&] { testing::restoreSnapshot(dir.path(), before); };
   FormDefinition form = *FormDefinition::read(disk, "", "ITEMS", FormLoadSettings{}).form;
   std::string original = dir.read("ITEMS.DAT");
   const size_t length = size_t(form.recordLength);

@@ -141,10 +141,10 @@ IndexAgreement compareIndexes(FileSystem& files, const FormDefinition& form) {
     const FieldDescriptor& field = form.fields[f];
     if (!field.isIndexed()) continue;
     std::string file = form.directory + trimRight(field.indexFile);
-    // A text key is the same key in any letter case: records whose keys differ only so
-    // share one entry of the tree, which holds the letters of the first of them.
+    // (value, record) of every live record, and how often the index holds it. Text keys
+    // that differ in letter case only are one key, which the index keeps as it was first
+    // given: they are matched folded.
     auto keyOf = [&](std::string_view key) { return field.keyClass == 'T' ? upperCase(key) : std::string(key); };
-    // (value, record) of every live record, and how often the index holds it.
     std::map<std::pair<std::string, int32_t>, int> expected;
     for (size_t r = 0; r < count; ++r) {
       std::string_view record = std::string_view(data).substr(r * length, length);

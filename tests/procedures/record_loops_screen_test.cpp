@@ -330,6 +330,19 @@ TEST(RecordLoop, ThePicklistTakesItemsAndGivesThemBack) {
   EXPECT_TRUE(f.dir.exists("PICK1.2")) << "the mark index";
 }
 
+TEST(RecordCommands, ALoopRunAgainAfterAPackReadsThePackedForm) {
+  StockFixture f(12);
+  f.procedure("PACKED", "Packed",
+              kVariables + "DO\nP = P + 1\nT = \"\"\nFOR Stock\n" + kCollect +
+                  "NEXT\nIF P = 2 THEN EXIT DO\nPACK Stock\nLOOP\n");
+  f.build();
+  f.run("Packed");
+  EXPECT_FALSE(f.end().failed()) << f.end().errorMessage;
+  std::string expected;
+  for (size_t i = 1; i <= f.live().size(); ++i) expected += std::to_string(i) + ",";
+  EXPECT_EQ(f.value("T"), expected) << "the live records, numbered afresh by the pack";
+}
+
 TEST(RecordCommands, ClearRecordsEmptiesTheForm) {
   StockFixture f(10);
   f.procedure("CLEAR", "Clear", kVariables + "CLEAR RECORDS FROM Stock\nFOR Stock\nN = N + 1\nNEXT\n");
