@@ -152,6 +152,65 @@ TEST(RecordLoop, EverySelectionVisitsInTheModelsOrder) {
   }
 }
 
+TEST(RecordLoop, SkipRecordAndSkipGroupLeaveTheRestOfTheBody) {
+  StockFixture f;
+  f.procedure("SKIP", "Skip",
+              kVariables +
+                  "FOR Stock WITH NAME IN ORDER\nN = N + 1\nIF 1 = 1 THEN SKIP GROUP\nN = N + 1000\nNEXT\n"
+                  "FOR Stock\nIF STOCK.QTY > 20 THEN SKIPREC\nP = P + 1\nNEXT\n");
+  f.build();
+  f.run("Skip");
+  std::set<std::string> names;
+  size_t small = 0;
+  for (const Item& i : f.live()) {
+    names.insert(upperName(i));
+    small += i.qty <= 20;
+  }
+  EXPECT_EQ(f.value("N"), std::to_string(names.size())) << "one record of each key, and none of the skipped body";
+  EXPECT_EQ(f.value("P"), std::to_string(small));
+}
+
+TEST(RecordLoop, TheSystemFieldsCountTheKeysAndNumberTheRecords) {
+  StockFixture f(40);
+  f.procedure("COUNT", "Count",
+              kVariables +
+                  "FOR Stock WITH CODE IN ORDER\nN = STOCK.TOTAL RECORDS\nP = STOCK.RECORD NUMBER\nNEXT\n"
+                  "FOR Stock\nT = Jointext(STOCK.TOTAL RECORDS, \"/\", STOCK.SEQUENCE)\nEXIT FOR\nNEXT\n");
+  f.build();
+  f.run("Count");
+  EXPECT_EQ(f.value("N"), std::to_string(f.live().size())) << "the keys the index counts";
+  EXPECT_EQ(f.value("P"), std::to_string(f.live().back().record));
+  EXPECT_EQ(f.value("T"), "40/41") << "without an index the record slots; the sequence counter";
+}
+
+TEST(RecordLoop, AFormOfAnotherDirectoryIsNamedInBrackets) {
+  StockFixture f(30);
+  f.build();
+  testing::buildFolders({f.sourceFolder()}, f.dir.path() + "/ARCHIVE");
+  f.procedure("OTHER", "Other",
+              kVariables + "CLEAR RECORDS FROM Stock\nFOR Stock (ARCHIVE) WITH CODE IN ORDER\nN = N + 1\nNEXT\n");
+  f.build();
+  f.run("Other");
+  EXPECT_FALSE(f.end().failed()) << f.end().errorMessage;
+  EXPECT_EQ(f.value("N"), std::to_string(f.live().size())) << "the archive's records, the data directory's cleared";
+}
+
+TEST(RecordLoop, PrivateLoopsWorkOnTheTerminalsOwnFiles) {
+  StockFixture f(10);
+  f.procedure("MINE", "Mine",
+              kVariables +
+                  "FOR Stock NEW RECORD PRIVATE\nSTOCK.CODE = 77\nNEXT\nFOR Stock PRIVATE\nN = N + 1\nNEXT\n"
+                  "CLEAR RECORDS FROM Stock PRIVATE\nFOR Stock PRIVATE\nP = P + 1\nNEXT\n");
+  f.build();
+  double sequence = readSequenceCounter(f.files, "STOCK.DEF");
+  std::string data = f.dir.read("STOCK.DAT");
+  f.run("Mine");
+  EXPECT_EQ(f.value("N"), "1") << "the private file holds the one new record";
+  EXPECT_EQ(f.value("P"), "0") << "and was cleared";
+  EXPECT_EQ(f.dir.read("STOCK.DAT"), data) << "the form's own records stay as they were";
+  EXPECT_EQ(readSequenceCounter(f.files, "STOCK.DEF"), sequence);
+}
+
 TEST(RecordLoop, ANewRecordLoopAppendsOneRecordEachTimeItRuns) {
   StockFixture f(20);
   f.procedure("ADD", "Add",
