@@ -66,6 +66,9 @@ class FileSystem {
   // "A:\*.*"), sorted by name; "." and ".." are never listed.
   virtual std::vector<DirectoryEntry> find(std::string_view pattern) = 0;
   virtual uint64_t freeSpace() = 0;
+  // The bytes a drive letter's folder can still take; without drive folders, the data
+  // directory's free space.
+  virtual uint64_t driveFreeSpace(char /*letter*/) { return freeSpace(); }
   virtual void makeDirectory(std::string_view name) = 0;
   virtual void removeDirectory(std::string_view name) = 0;
   // The data directory: where relative names are resolved.

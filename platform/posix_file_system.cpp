@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/bytes.h"
 #include "platform/posix_file_lock.h"
@@ -122,6 +123,19 @@ DriveMap driveMapFromEnvironment() {
   return drives;
 }
 
+DriveSizes driveSizesFromEnvironment() {
+  DriveSizes sizes;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string var = std::string("KL_DRIVE_") + letter + "_SIZE";
+    const char* v = std::getenv(var.c_str());
+    if (!v || !*v) continue;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v, &end, 10);
+    if (end && *end == '\0') sizes[letter] = n;
+  }
+  return sizes;
+}
+
 std::string resolveDosName(std::string_view name, const std::string& directory, const DriveMap& drives) {
   std::string n(name);
   std::replace(n.begin(), n.end(), '\\', '/');
@@ -156,7 +170,8 @@ std::string resolveDosName(std::string_view name, const std::string& directory, 
   return path;
 }
 
-PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives) : drives_(std::move(drives)) {
+PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives, DriveSizes sizes)
+    : drives_(std::move(drives)), sizes_(std::move(sizes)) {
   if (directory.empty()) {
     char buf[PATH_MAX];
     directory = ::getcwd(buf, sizeof buf) ? buf : ".";
@@ -262,6 +277,40 @@ std::vector<DirectoryEntry> PosixFileSystem::find(std::string_view pattern) {
 uint64_t PosixFileSystem::freeSpace() {
   struct statvfs s;
   if (::statvfs(directory_.c_str(), &s) != 0) fail(errno, directory_);
+  return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+}
+
+namespace {
+
+// The bytes of the regular files below path; what cannot be read counts as nothing.
+uint64_t bytesHeld(const std::string& path) {
+  uint64_t total = 0;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code sizeError;
+    if (it->is_regular_file(sizeError)) {
+      uint64_t size = it->file_size(sizeError);
+      if (!sizeError) total += size;
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+uint64_t PosixFileSystem::driveFreeSpace(char letter) {
+  auto drive = drives_.find(letter);
+  if (drive == drives_.end())
+    throw RunTimeError(kDeviceUnavailable, std::string("drive ") + letter + ": has no folder");
+  struct stat st;
+  if (::stat(drive->second.c_str(), &st) != 0) fail(errno, drive->second);
+  if (auto size = sizes_.find(letter); size != sizes_.end()) {
+    uint64_t held = bytesHeld(drive->second);
+    return held >= size->second ? 0 : size->second - held;
+  }
+  struct statvfs s;
+  if (::statvfs(drive->second.c_str(), &s) != 0) fail(errno, drive->second);
   return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
 }
 
