@@ -61,8 +61,8 @@ class Backup {
 
   // The drive prompt and the first volume's check, until one is accepted.
   bool firstVolume() {
-    header_ = BackupHeader{t_[6], backupDate(state_.console.now(), t_[7] == state_.settings.dateOrder, t_[8]), 1, 0,
-                           t_[4], {}};
+    header_ = BackupHeader{
+        t_[6], backupDate(state_.console.now(), t_[7] == state_.settings.dateOrder, t_[8]), 1, 0, t_[4], {}};
     for (;;) {
       std::optional<char> letter =
           promptForDrive(state_, {t_[2], 19, t_[3], 60, 59, readConfig(state_, config::backupDrive)});
@@ -119,7 +119,8 @@ class Backup {
     }
     // At least 50 bytes go on to the next volume, so that a file never ends exactly at
     // a volume's end with nothing left to continue.
-    files.open(onDrive(t_[9]), OpenMode::ReadWrite)->writeAt(kBackupHeaderNameOffset, continuationBytes(t_[32], item.file));
+    files.open(onDrive(t_[9]), OpenMode::ReadWrite)
+        ->writeAt(kBackupHeaderNameOffset, continuationBytes(t_[32], item.file));
     uint64_t part = usable;
     position_.remaining = amount - usable;
     if (position_.remaining == 0) {

@@ -15,8 +15,12 @@ std::string backupHeaderBytes(const BackupHeader& header) {
 
 std::optional<BackupHeader> readBackupHeader(std::string_view bytes, std::string_view continuingMarker) {
   if (bytes.size() < kBackupHeaderLength) return std::nullopt;
-  BackupHeader header{std::string(bytes.substr(0, 4)), std::string(bytes.substr(4, 8)), getInteger(bytes, 12),
-                      getLong(bytes, 14), std::string(bytes.substr(18, 1)), {}};
+  BackupHeader header{std::string(bytes.substr(0, 4)),
+                      std::string(bytes.substr(4, 8)),
+                      getInteger(bytes, 12),
+                      getLong(bytes, 14),
+                      std::string(bytes.substr(18, 1)),
+                      {}};
   if (header.marker == continuingMarker) header.continuingFile = trimRight(bytes.substr(19, 12));
   return header;
 }

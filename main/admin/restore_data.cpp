@@ -45,7 +45,9 @@ struct Stopped {};
 class Restore {
  public:
   Restore(SystemState& state, FormStorage& storage)
-      : state_(state), storage_(storage), files_(state.files),
+      : state_(state),
+        storage_(storage),
+        files_(state.files),
         t_(readMessageBlock(state.files, state.messageFileName, kRestoreBlock)) {}
 
   void run() {

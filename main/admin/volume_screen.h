@@ -39,8 +39,7 @@ void clearVolumeRows(SystemState& state);
 void waitWithBeeps(SystemState& state);
 // Beeps, shows the question on row 12 and waits for one of its answers: true for the
 // first (abandon).
-bool askToAbandon(SystemState& state, const std::string& question, const std::string& abandon,
-                  const std::string& goOn);
+bool askToAbandon(SystemState& state, const std::string& question, const std::string& abandon, const std::string& goOn);
 // The error box over rows 17 to 19; waitForKey: the key that closed it, else it stays
 // a second. The screen under it is put back either way.
 std::string showVolumeError(SystemState& state, const std::string& text, bool waitForKey);

@@ -66,8 +66,7 @@ fs::path demoDirectory() {
 
 struct Workplace {
   explicit Workplace(uint64_t volumeSize, const fs::path& from = demoDirectory())
-      : files(data.path(), {{'B', drive.path()}}, {{'B', volumeSize}}), state(terminal, files),
-        storage(files, report) {
+      : files(data.path(), {{'B', drive.path()}}, {{'B', volumeSize}}), state(terminal, files), storage(files, report) {
     fs::copy(from, data.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove(data.file("KL.CMD"));
     // The drive letter the prompts start from; the tests type over it.
