@@ -1,6 +1,5 @@
 #include "main/admin/backup_header.h"
 
-#include <cstdio>
 
 #include "platform/bytes.h"
 
@@ -30,11 +29,13 @@ std::string continuationBytes(std::string_view marker, std::string_view file) {
 }
 
 // The year is always written with two digits: the field has room for eight characters.
+std::string twoDigits(int n) {
+  n = (n % 100 + 100) % 100;
+  return {char('0' + n / 10), char('0' + n % 10)};
+}
+
 std::string backupDate(const LocalDateTime& now, bool dayFirst, std::string_view separator) {
-  char day[3], month[3], year[3];
-  std::snprintf(day, sizeof day, "%02d", now.date.day % 100);
-  std::snprintf(month, sizeof month, "%02d", now.date.month % 100);
-  std::snprintf(year, sizeof year, "%02d", now.date.year % 100);
+  std::string day = twoDigits(now.date.day), month = twoDigits(now.date.month), year = twoDigits(now.date.year);
   std::string sep = padText(separator, 1);
   return dayFirst ? day + sep + month + sep + year : month + sep + day + sep + year;
 }

@@ -300,13 +300,19 @@ TEST(Restore, ACrashAnywhereLeavesTheOldDataOrRecoveryFinishesTheNewOne) {
     }
     bool reading = fs::exists(to.data.file("RESTORE\xFF"));
     bool committed = fs::exists(to.data.file("RESTORE\xFF.SET"));
-    if (reading) EXPECT_EQ(differences(formFiles(to.data.path()), before), std::vector<std::string>{}) << crashAt;
+    if (reading) {
+      EXPECT_EQ(differences(formFiles(to.data.path()), before), std::vector<std::string>{}) << crashAt;
+    }
     recoverInterruptedWork(to.storage);
     EXPECT_FALSE(fs::exists(to.data.file("RESTORE\xFF")));
     EXPECT_FALSE(fs::exists(to.data.file("RESTORE\xFF.SET")));
     Files after = formFiles(to.data.path());
-    if (reading) EXPECT_EQ(differences(after, before), std::vector<std::string>{}) << crashAt;
-    if (committed || !crashed) EXPECT_EQ(differences(after, restored), std::vector<std::string>{}) << crashAt;
+    if (reading) {
+      EXPECT_EQ(differences(after, before), std::vector<std::string>{}) << crashAt;
+    }
+    if (committed || !crashed) {
+      EXPECT_EQ(differences(after, restored), std::vector<std::string>{}) << crashAt;
+    }
     EXPECT_TRUE(after == before || after == restored) << crashAt;
     if (!crashed) break;
   }
