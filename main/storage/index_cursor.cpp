@@ -28,6 +28,7 @@ class Walk {
       int gap = toEnd ? v.count() : 0;
       l.position = 2 * gap;
       c_.levels.push_back(l);
+      if (!duplicate) prefetchGroups(v);
       node = v.child(gap);
       if (node == 0) return;
       prefetchNeighbour(v, gap, !toEnd);
@@ -35,6 +36,13 @@ class Walk {
   }
 
   int32_t run(bool forward, bool stayInGroup);
+
+  // The walk will enter the groups of this key node: fetch their roots meanwhile.
+  void prefetchGroups(const NodeView& v) {
+    int k = f_.keyLength();
+    for (int i = 1, c = v.count(); i <= c; ++i)
+      if (v.flag(i) == kDuplicateGroup) f_.prefetch(v.number(i, k), 128);
+  }
 
   // A walk that goes into child gap leaves it for its neighbour: fetch that one meanwhile.
   void prefetchNeighbour(const NodeView& v, int gap, bool forward) {
@@ -116,7 +124,7 @@ void enterEdgeGroup(IndexFile& f, IndexCursor& c, Walk& walk, bool atEnd) {
 }
 
 void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
-  c = IndexCursor{};
+  c.clear();
   Walk walk(f, c);
   walk.descendEdge(0, false, atEnd);
   enterEdgeGroup(f, c, walk, atEnd);
@@ -134,8 +142,8 @@ void placeAtStart(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, false); }
 
 void placeAtEnd(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, true); }
 
-void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::string_view key)>& sortsBefore) {
-  c = IndexCursor{};
+void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pastEqual) {
+  c.clear();
   int k = f.keyLength();
   int32_t n = 0;
   for (int depth = 0;; ++depth) {
@@ -144,7 +152,8 @@ void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::str
     int low = 1, high = v.count();
     while (low <= high) {
       int mid = (low + high) / 2;
-      if (sortsBefore(v.key(mid, k)))
+      int order = target(v.key(mid, k));
+      if (order < 0 || (pastEqual && order == 0))
         low = mid + 1;
       else
         high = mid - 1;
@@ -153,6 +162,7 @@ void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::str
     c.levels.push_back({n, 2 * gap, false});
     n = v.child(gap);
     if (n == 0) return;
+    f.prefetch(n);
   }
 }
 

@@ -27,7 +27,7 @@ IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool wr
   // A new or header-only file reads as an empty node 0; otherwise every node up to
   // lastNode must at least begin inside the file.
   if (header_.lastNode < 0 || (size > 0 && nodePosition(geometry_, header_.lastNode) > size)) throw IndexDamaged{};
-  committedHeader_ = header_;
+  committedHeader_ = diskHeader_ = header_;
 }
 
 void IndexFile::makeWritable() {
@@ -36,10 +36,7 @@ void IndexFile::makeWritable() {
   writable_ = true;
 }
 
-IndexHeader& IndexFile::changeHeader() {
-  headerChanged_ = true;
-  return header_;
-}
+IndexHeader& IndexFile::changeHeader() { return header_; }
 
 char* IndexFile::slot(int32_t n) {
   size_t run = static_cast<size_t>(n / nodesPerRun_);
@@ -86,7 +83,8 @@ char* IndexFile::edit(int32_t n) {
   auto seen = std::find_if(originals_.begin(), originals_.end(), [n](const Original& o) { return o.node == n; });
   if (seen == originals_.end()) {
     bool was = unwritten_[static_cast<size_t>(n)];
-    originals_.push_back({n, std::string(at, static_cast<size_t>(geometry_.nodeSize)), was});
+    originals_.push_back({n, false, was, originalBytes_.size()});
+    originalBytes_.insert(originalBytes_.end(), at, at + geometry_.nodeSize);
     if (!was) pending_.push_back(n);
     unwritten_[static_cast<size_t>(n)] = 1;
   }
@@ -99,7 +97,7 @@ int32_t IndexFile::addNode() {
   char* at = slot(n);
   std::memset(at, 0, static_cast<size_t>(geometry_.nodeSize));
   loaded_[static_cast<size_t>(n)] = at;
-  originals_.push_back({n, std::string(), false});
+  originals_.push_back({n, true, false, 0});
   unwritten_[static_cast<size_t>(n)] = 1;
   pending_.push_back(n);
   return n;
@@ -107,7 +105,7 @@ int32_t IndexFile::addNode() {
 
 void IndexFile::commit() {
   if (holding_) {
-    originals_.clear();
+    forgetOriginals();
     return;
   }
   makeWritable();
@@ -119,19 +117,19 @@ void IndexFile::commit() {
   size_t b = static_cast<size_t>(geometry_.nodeSize);
   size_t written = 0;  // changed nodes that reached the disk
   try {
-    std::string fresh;
+    writeBuffer_.clear();
     int32_t firstFresh = -1;
     for (const Original& o : originals_) {
-      if (!o.bytes.empty()) continue;
+      if (!o.added) continue;
       if (firstFresh < 0) firstFresh = o.node;
-      fresh.append(slot(o.node), b);  // added one after another, so they are neighbours
+      writeBuffer_.append(slot(o.node), b);  // added one after another, so they are neighbours
     }
     if (firstFresh >= 0) {
-      file_->writeAt(nodePosition(geometry_, firstFresh), fresh);
+      file_->writeAt(nodePosition(geometry_, firstFresh), writeBuffer_);
       writeHeader();
     }
     for (const Original& o : originals_) {
-      if (o.bytes.empty()) continue;
+      if (o.added) continue;
       file_->writeAt(nodePosition(geometry_, o.node), std::string_view(slot(o.node), b));
       ++written;
     }
@@ -142,20 +140,26 @@ void IndexFile::commit() {
   }
   for (const Original& o : originals_) unwritten_[static_cast<size_t>(o.node)] = 0;
   pending_.clear();
+  forgetOriginals();
+}
+
+void IndexFile::forgetOriginals() {
   originals_.clear();
+  originalBytes_.clear();
 }
 
 // A write that failed half way (a full disk) must not leave half an operation: the nodes
 // already written get their old bytes back, which needs no new room on the disk.
 void IndexFile::undoWrites(const IndexHeader& before, size_t written) {
   try {
+    size_t b = static_cast<size_t>(geometry_.nodeSize);
     for (const Original& o : originals_) {
-      if (o.bytes.empty()) continue;
+      if (o.added) continue;
       if (written == 0) break;
       --written;
-      file_->writeAt(nodePosition(geometry_, o.node), o.bytes);
+      file_->writeAt(nodePosition(geometry_, o.node), std::string_view(originalOf(o), b));
     }
-    file_->writeAt(0, indexHeaderBytes(before));
+    putHeader(before);
   } catch (const RunTimeError&) {
     // The disk refuses even that: the index needs a pack, as after a crash.
   }
@@ -164,25 +168,36 @@ void IndexFile::undoWrites(const IndexHeader& before, size_t written) {
 }
 
 void IndexFile::writeHeader() {
-  if (headerChanged_) file_->writeAt(0, indexHeaderBytes(header_));
+  bool shapeMoved = header_.lastNode != diskHeader_.lastNode;
+  bool countsMoved =
+      header_.liveEntries != diskHeader_.liveEntries || header_.deletedEntries != diskHeader_.deletedEntries;
+  if (shapeMoved || (countsMoved && !deferCounts_)) putHeader(header_);
   committedHeader_ = header_;
-  headerChanged_ = false;
+}
+
+void IndexFile::writeCounts() {
+  const IndexHeader& h = committedHeader_;
+  if (h.liveEntries != diskHeader_.liveEntries || h.deletedEntries != diskHeader_.deletedEntries) putHeader(h);
+}
+
+void IndexFile::putHeader(const IndexHeader& h) {
+  file_->writeAt(0, indexHeaderBytes(h));
+  diskHeader_ = h;
 }
 
 void IndexFile::rollback() {
   for (const Original& o : originals_) {
     size_t i = static_cast<size_t>(o.node);
-    if (o.bytes.empty()) {
+    if (o.added) {
       loaded_[i] = nullptr;
     } else {
-      std::memcpy(slot(o.node), o.bytes.data(), o.bytes.size());
+      std::memcpy(slot(o.node), originalOf(o), static_cast<size_t>(geometry_.nodeSize));
     }
     unwritten_[i] = o.wasUnwritten;
   }
   std::erase_if(pending_, [this](int32_t n) { return !unwritten_[static_cast<size_t>(n)]; });
-  originals_.clear();
+  forgetOriginals();
   header_ = committedHeader_;
-  headerChanged_ = false;
 }
 
 void IndexFile::flush() {
@@ -211,9 +226,8 @@ void IndexFile::writeNodes() {
   pending_.clear();
 }
 
-void IndexFile::trimCache(size_t limitBytes) {
+void IndexFile::dropCache() {
   if (!pending_.empty() || !originals_.empty()) return;
-  if (cachedBytes_ <= limitBytes) return;
   runs_.clear();
   cachedBytes_ = 0;
   std::fill(loaded_.begin(), loaded_.end(), nullptr);
