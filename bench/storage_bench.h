@@ -2,6 +2,7 @@
 // The storage benchmark: the same records and the same work through our form storage
 // and through SQLite, timed per workload.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct Results {
   Measure append, search, walk, deleteTenth, walkAfterDelete;
 };
 
-Results runOurs(const Dataset& data, const std::string& directory);
+// announce is called with each workload's name as it starts (for traces of the system
+// calls, which the workloads' own calls would otherwise blur together).
+Results runOurs(const Dataset& data, const std::string& directory,
+                const std::function<void(const char* workload)>& announce);
 Results runSqlite(const Dataset& data, const std::string& directory);
 
 // Seconds since an arbitrary start.
