@@ -9,25 +9,38 @@
 namespace kl {
 
 namespace {
-constexpr size_t kRunBytes = 64 * 1024;  // nodes read with one read
 constexpr size_t kWriteBytes = 1024 * 1024;
 }  // namespace
 
-IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool writable)
+IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool writable, NodeMemory* memory)
     : files_(files),
       name_(std::move(name)),
       geometry_(indexGeometry(keyLength)),
       keyShape_(keyNodeShape(geometry_)),
       duplicateShape_(duplicateNodeShape(geometry_)),
       writable_(writable),
-      file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)) {
-  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, kRunBytes / static_cast<size_t>(geometry_.nodeSize)));
+      file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)),
+      memory_(memory) {
+  // A run is read with one read and kept in one block of memory.
+  size_t b = static_cast<size_t>(geometry_.nodeSize);
+  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, NodeMemory::kBlockBytes / b));
+  runBytes_ = static_cast<size_t>(nodesPerRun_) * b;
+  if (runBytes_ > NodeMemory::kBlockBytes) memory_ = nullptr;  // a node too big to share blocks
   uint64_t size = file_->size();
   header_ = parseIndexHeader(file_->readAt(0, 12));
   // A new or header-only file reads as an empty node 0; otherwise every node up to
   // lastNode must at least begin inside the file.
   if (header_.lastNode < 0 || (size > 0 && nodePosition(geometry_, header_.lastNode) > size)) throw IndexDamaged{};
   committedHeader_ = diskHeader_ = header_;
+}
+
+IndexFile::~IndexFile() { releaseRuns(); }
+
+void IndexFile::releaseRuns() {
+  if (memory_)
+    for (auto& run : runs_) memory_->give(std::move(run));
+  runs_.clear();
+  cachedBytes_ = 0;
 }
 
 void IndexFile::makeWritable() {
@@ -42,9 +55,9 @@ char* IndexFile::slot(int32_t n) {
   size_t run = static_cast<size_t>(n / nodesPerRun_);
   if (run >= runs_.size()) runs_.resize(run + 1);
   if (!runs_[run]) {
-    size_t bytes = static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
-    runs_[run] = std::make_unique<char[]>(bytes);  // value-initialised: zero bytes
-    cachedBytes_ += bytes;
+    // Each node is filled as it is loaded or added.
+    runs_[run] = memory_ ? memory_->take() : std::make_unique_for_overwrite<char[]>(runBytes_);
+    cachedBytes_ += runBytes_;
   }
   if (loaded_.size() <= static_cast<size_t>(n)) {
     size_t grow = std::max<size_t>(static_cast<size_t>(n) + 1, loaded_.size() * 2);
@@ -55,20 +68,25 @@ char* IndexFile::slot(int32_t n) {
 }
 
 void IndexFile::load(int32_t n) {
-  // Read the whole run around n that the disk holds; nodes already in memory stay.
+  // Read the whole run around n that the disk holds, straight into place; nodes already in
+  // memory stay.
   int32_t first = n - n % nodesPerRun_;
   int32_t last = std::min<int32_t>(first + nodesPerRun_ - 1, committedHeader_.lastNode);
   if (last < n) last = n;
   size_t b = static_cast<size_t>(geometry_.nodeSize);
-  std::string bytes = file_->readAt(nodePosition(geometry_, first), static_cast<size_t>(last - first + 1) * b);
-  for (int32_t m = first; m <= last; ++m) {
-    char* at = slot(m);
-    if (loaded_[static_cast<size_t>(m)]) continue;
-    size_t from = static_cast<size_t>(m - first) * b;
-    size_t have = bytes.size() > from ? std::min(b, bytes.size() - from) : 0;
-    if (have) std::memcpy(at, bytes.data() + from, have);
-    std::memset(at + have, 0, b - have);
-    loaded_[static_cast<size_t>(m)] = at;
+  slot(last);  // the run's memory, and room for the last node in loaded_
+  for (int32_t m = first; m <= last;) {
+    if (loaded_[static_cast<size_t>(m)]) {
+      ++m;
+      continue;
+    }
+    int32_t end = m;
+    while (end < last && !loaded_[static_cast<size_t>(end + 1)]) ++end;
+    char* at = slot(m);  // the nodes of a run lie one after another
+    size_t want = static_cast<size_t>(end - m + 1) * b;
+    size_t got = file_->readInto(nodePosition(geometry_, m), at, want);
+    std::memset(at + got, 0, want - got);
+    for (; m <= end; ++m, at += b) loaded_[static_cast<size_t>(m)] = at;
   }
 }
 
@@ -228,8 +246,7 @@ void IndexFile::writeNodes() {
 
 void IndexFile::dropCache() {
   if (!pending_.empty() || !originals_.empty()) return;
-  runs_.clear();
-  cachedBytes_ = 0;
+  releaseRuns();
   std::fill(loaded_.begin(), loaded_.end(), nullptr);
 }
 

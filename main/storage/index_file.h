@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main/storage/index_format.h"
+#include "main/storage/node_memory.h"
 #include "platform/file_system.h"
 
 namespace kl {
@@ -27,8 +28,12 @@ struct IndexDamaged {};
 class IndexFile {
  public:
   // writable: opened for reading and writing (a missing file is created empty);
-  // otherwise the file must exist.
-  IndexFile(FileSystem& files, std::string name, int keyLength, bool writable);
+  // otherwise the file must exist. memory: where node memory comes from and goes back to
+  // (none: straight from the system).
+  IndexFile(FileSystem& files, std::string name, int keyLength, bool writable, NodeMemory* memory = nullptr);
+  ~IndexFile();
+  IndexFile(const IndexFile&) = delete;
+  IndexFile& operator=(const IndexFile&) = delete;
 
   const std::string& name() const { return name_; }
   const IndexGeometry& geometry() const { return geometry_; }
@@ -91,6 +96,7 @@ class IndexFile {
   void undoWrites(const IndexHeader& before, size_t written);
   void putHeader(const IndexHeader& h);
   void dropCache();
+  void releaseRuns();
   void forgetOriginals();
 
   FileSystem& files_;
@@ -104,7 +110,9 @@ class IndexFile {
   bool deferCounts_ = false;
   bool holding_ = false;
 
+  NodeMemory* memory_;
   int32_t nodesPerRun_;
+  size_t runBytes_;
   std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
   size_t cachedBytes_ = 0;
   std::vector<char*> loaded_;       // per node: its bytes when they are in memory

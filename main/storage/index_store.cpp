@@ -16,6 +16,8 @@ namespace {
 
 // Nodes a batch keeps in memory per file before it lets them go.
 constexpr size_t kCacheLimit = 256u * 1024 * 1024;
+// Node memory kept for the next batch when one ends.
+constexpr size_t kKeptMemory = 32u * 1024 * 1024;
 
 // The key as the tree stores it: exactly k bytes, the first of given, padded when it is
 // shorter (in padded, which holds the bytes of the result then).
@@ -45,7 +47,7 @@ class IndexStore::Lease {
       return;
     }
     if ((!write || mustExist) && !owner.files_.exists(file)) return;
-    own_ = std::make_unique<IndexFile>(owner.files_, std::string(file), k, write);
+    own_ = std::make_unique<IndexFile>(owner.files_, std::string(file), k, write, &owner.memory_);
     file_ = own_.get();
   }
 
@@ -67,7 +69,8 @@ class IndexStore::Lease {
   IndexFile* file_ = nullptr;
 };
 
-IndexStore::IndexStore(FileSystem& files, StorageReport& report) : files_(files), report_(report) {}
+IndexStore::IndexStore(FileSystem& files, StorageReport& report)
+    : files_(files), report_(report), memory_(kKeptMemory) {}
 
 // The batch's copy of the file, opened now when it has none.
 IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, bool mustExist) {
@@ -79,7 +82,7 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
     f = it->second.get();
   } else {
     if ((!write || mustExist) && !files_.exists(file)) return nullptr;
-    auto opened = std::make_unique<IndexFile>(files_, std::string(file), k, write);
+    auto opened = std::make_unique<IndexFile>(files_, std::string(file), k, write, &memory_);
     f = opened.get();
     open_[key] = std::move(opened);
   }

@@ -105,6 +105,7 @@ class IndexStore : public IndexMaintenance {
 
   FileSystem& files_;
   StorageReport& report_;
+  NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
