@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kUsesBeforeMapping = 8;
 constexpr size_t kLargestMappedRead = 4096;  // larger reads are as cheap through a call
-constexpr uint64_t kRoomToGrow = 1 << 20;     // mapped past the end, for the file to grow into
+constexpr uint64_t kRoomToGrow = 1 << 20;    // mapped past the end, for the file to grow into
 
 // A page that the file no longer holds, or that its disk cannot deliver, stops a copy
 // with SIGBUS. The copy in progress is the only one that touches a mapping; the handler

@@ -37,9 +37,8 @@ class IndexStore::Lease {
   // mustExist: a change that never creates the file (a delete).
   Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
     if (owner.batchDepth_ > 0) {
-      // Walks call again and again with the same file.
-      bool same = owner.lastFile_ && k == owner.lastK_ && file == owner.lastName_;
-      file_ = same ? owner.lastFile_ : owner.openInBatch(file, k, write, mustExist);
+      file_ = owner.recentFile(file, k);
+      if (!file_) file_ = owner.openInBatch(file, k, write, mustExist);
       if (file_ && write) {
         file_->makeWritable();
         file_->deferCounts(owner.exclusiveDepth_ > 0);
@@ -82,14 +81,30 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
     f = it->second.get();
   } else {
     if ((!write || mustExist) && !files_.exists(file)) return nullptr;
+    if (it != open_.end()) {
+      // Named with another key length: the copy open so far goes, with what it held back.
+      forgetRecent();
+      it->second->writeCounts();
+    }
     auto opened = std::make_unique<IndexFile>(files_, std::string(file), k, write, &memory_);
     f = opened.get();
     open_[key] = std::move(opened);
   }
-  lastName_ = file;
-  lastK_ = k;
-  lastFile_ = f;
+  Recent& r = recent_[nextRecent_++ % recent_.size()];
+  r.name = file;
+  r.k = k;
+  r.file = f;
   return f;
+}
+
+IndexFile* IndexStore::recentFile(std::string_view file, int k) const {
+  for (const Recent& r : recent_)
+    if (r.file && r.k == k && file == r.name) return r.file;
+  return nullptr;
+}
+
+void IndexStore::forgetRecent() {
+  for (Recent& r : recent_) r.file = nullptr;
 }
 
 IndexStore::~IndexStore() = default;
@@ -124,7 +139,7 @@ std::exception_ptr IndexStore::writeHeldCounts() {
 
 void IndexStore::closeOpenFiles() {
   open_.clear();
-  lastFile_ = nullptr;
+  forgetRecent();
 }
 
 void IndexStore::forgetOpenFiles() {
@@ -135,7 +150,7 @@ void IndexStore::forgetOpenFiles() {
 
 void IndexStore::forget(std::string_view file) {
   open_.erase(upperCase(file));
-  lastFile_ = nullptr;
+  forgetRecent();
 }
 
 template <typename Change>

@@ -21,6 +21,7 @@
 // nobody else writes the files: whoever may have done so since (another terminal, once a
 // lock is granted) is seen by calling forgetOpenFiles(), which the batch's next operation
 // answers by reading the files again.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -96,6 +97,8 @@ class IndexStore : public IndexMaintenance {
   template <typename Change>
   bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
   IndexFile* openInBatch(std::string_view file, int k, bool write, bool mustExist);
+  IndexFile* recentFile(std::string_view file, int k) const;
+  void forgetRecent();
   void forget(std::string_view file);
   std::exception_ptr writeHeldCounts();
   void closeOpenFiles();
@@ -111,11 +114,15 @@ class IndexStore : public IndexMaintenance {
   int batchDepth_ = 0;
   int exclusiveDepth_ = 0;
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
-  // The file the last call of a batch used, as the caller named it: walks call again and
-  // again with the same name.
-  std::string lastName_;
-  int lastK_ = 0;
-  IndexFile* lastFile_ = nullptr;
+  // The files the last calls of a batch used, as the callers named them: a walk calls
+  // again and again with one name, record writes name their form's indexes in turn.
+  struct Recent {
+    std::string name;
+    int k = 0;
+    IndexFile* file = nullptr;
+  };
+  std::array<Recent, 4> recent_;
+  size_t nextRecent_ = 0;
 };
 
 enum class BatchAccess {
