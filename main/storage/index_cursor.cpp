@@ -31,7 +31,7 @@ class Walk {
       if (!duplicate) prefetchGroups(v);
       node = v.child(gap);
       if (node == 0) return;
-      prefetchNeighbour(v, gap, !toEnd);
+      prefetchNeighbour(v, gap, !toEnd, duplicate);
     }
   }
 
@@ -44,10 +44,17 @@ class Walk {
       if (v.flag(i) == kDuplicateGroup) f_.prefetch(v.number(i, k), 128);
   }
 
-  // A walk that goes into child gap leaves it for its neighbour: fetch that one meanwhile.
-  void prefetchNeighbour(const NodeView& v, int gap, bool forward) {
-    int next = forward ? gap + 1 : gap - 1;
-    if (next >= 0 && next <= v.count()) f_.prefetch(v.child(next));
+  // A walk that goes into child gap goes on to the neighbours: the next has been on its
+  // way since the step before, so the roots of its groups can be asked for now, and the
+  // one after it. Memory delivers them while this child is walked.
+  void prefetchNeighbour(const NodeView& v, int gap, bool forward, bool duplicate) {
+    int step = forward ? 1 : -1;
+    int next = gap + step, after = gap + 2 * step;
+    if (next < 0 || next > v.count()) return;
+    if (after >= 0 && after <= v.count()) f_.prefetch(v.child(after));
+    f_.prefetch(v.child(next));
+    if (const char* bytes = duplicate ? nullptr : f_.inMemory(v.child(next)))
+      prefetchGroups(NodeView(bytes, f_.keyShape()));
   }
 
  private:
@@ -86,7 +93,7 @@ int32_t Walk::run(bool forward, bool stayInGroup) {
       l.position = 2 * gap;
       int32_t child = v.child(gap);
       if (child != 0) {
-        prefetchNeighbour(v, gap, forward);
+        prefetchNeighbour(v, gap, forward, l.duplicate);
         descendEdge(child, l.duplicate, !forward);
         continue;
       }

@@ -59,12 +59,19 @@ char* IndexFile::slot(int32_t n) {
     runs_[run] = memory_ ? memory_->take() : std::make_unique_for_overwrite<char[]>(runBytes_);
     cachedBytes_ += runBytes_;
   }
-  if (loaded_.size() <= static_cast<size_t>(n)) {
-    size_t grow = std::max<size_t>(static_cast<size_t>(n) + 1, loaded_.size() * 2);
-    loaded_.resize(grow, nullptr);
+  size_t i = static_cast<size_t>(n);
+  if (unwritten_.size() <= i) {
+    size_t grow = std::max<size_t>(i + 1, unwritten_.size() * 2);
     unwritten_.resize(grow, 0);
+    loaded_.resize((grow + 63) / 64, 0);
   }
-  return runs_[run].get() + static_cast<size_t>(n % nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
+  return at(n);
+}
+
+void IndexFile::setLoaded(int32_t n, bool on) {
+  size_t i = static_cast<size_t>(n);
+  uint64_t bit = uint64_t(1) << (i % 64);
+  loaded_[i / 64] = on ? loaded_[i / 64] | bit : loaded_[i / 64] & ~bit;
 }
 
 void IndexFile::load(int32_t n) {
@@ -76,45 +83,44 @@ void IndexFile::load(int32_t n) {
   size_t b = static_cast<size_t>(geometry_.nodeSize);
   slot(last);  // the run's memory, and room for the last node in loaded_
   for (int32_t m = first; m <= last;) {
-    if (loaded_[static_cast<size_t>(m)]) {
+    if (isLoaded(m)) {
       ++m;
       continue;
     }
     int32_t end = m;
-    while (end < last && !loaded_[static_cast<size_t>(end + 1)]) ++end;
-    char* at = slot(m);  // the nodes of a run lie one after another
+    while (end < last && !isLoaded(end + 1)) ++end;
+    char* bytes = at(m);  // the nodes of a run lie one after another
     size_t want = static_cast<size_t>(end - m + 1) * b;
-    size_t got = file_->readInto(nodePosition(geometry_, m), at, want);
-    std::memset(at + got, 0, want - got);
-    for (; m <= end; ++m, at += b) loaded_[static_cast<size_t>(m)] = at;
+    size_t got = file_->readInto(nodePosition(geometry_, m), bytes, want);
+    std::memset(bytes + got, 0, want - got);
+    for (; m <= end; ++m) setLoaded(m, true);
   }
 }
 
 const char* IndexFile::loadNode(int32_t n) {
-  char* at = slot(n);
-  if (!loaded_[static_cast<size_t>(n)]) load(n);
-  return at;
+  char* bytes = slot(n);
+  if (!isLoaded(n)) load(n);
+  return bytes;
 }
 
 char* IndexFile::edit(int32_t n) {
-  char* at = const_cast<char*>(node(n));
+  char* bytes = const_cast<char*>(node(n));
   auto seen = std::find_if(originals_.begin(), originals_.end(), [n](const Original& o) { return o.node == n; });
   if (seen == originals_.end()) {
     bool was = unwritten_[static_cast<size_t>(n)];
     originals_.push_back({n, false, was, originalBytes_.size()});
-    originalBytes_.insert(originalBytes_.end(), at, at + geometry_.nodeSize);
+    originalBytes_.insert(originalBytes_.end(), bytes, bytes + geometry_.nodeSize);
     if (!was) pending_.push_back(n);
     unwritten_[static_cast<size_t>(n)] = 1;
   }
-  return at;
+  return bytes;
 }
 
 int32_t IndexFile::addNode() {
   if (header_.lastNode == std::numeric_limits<int32_t>::max()) throw IndexDamaged{};
   int32_t n = ++changeHeader().lastNode;
-  char* at = slot(n);
-  std::memset(at, 0, static_cast<size_t>(geometry_.nodeSize));
-  loaded_[static_cast<size_t>(n)] = at;
+  std::memset(slot(n), 0, static_cast<size_t>(geometry_.nodeSize));
+  setLoaded(n, true);
   originals_.push_back({n, true, false, 0});
   unwritten_[static_cast<size_t>(n)] = 1;
   pending_.push_back(n);
@@ -207,7 +213,7 @@ void IndexFile::rollback() {
   for (const Original& o : originals_) {
     size_t i = static_cast<size_t>(o.node);
     if (o.added) {
-      loaded_[i] = nullptr;
+      setLoaded(o.node, false);
     } else {
       std::memcpy(slot(o.node), originalOf(o), static_cast<size_t>(geometry_.nodeSize));
     }
@@ -247,7 +253,7 @@ void IndexFile::writeNodes() {
 void IndexFile::dropCache() {
   if (!pending_.empty() || !originals_.empty()) return;
   releaseRuns();
-  std::fill(loaded_.begin(), loaded_.end(), nullptr);
+  std::fill(loaded_.begin(), loaded_.end(), 0);
 }
 
 }  // namespace kl

@@ -59,12 +59,13 @@ class IndexFile {
   NodeEdit editDuplicateNode(int32_t n) { return change(n, duplicateShape_); }
   // A new node lastNode + 1 of B zero bytes.
   int32_t addNode();
+  // Node n's bytes when they are in memory already, else nothing (nor a read).
+  const char* inMemory(int32_t n) const { return n > 0 && n <= header_.lastNode && isLoaded(n) ? at(n) : nullptr; }
   // Asks the processor for the first bytes of node n (all of it by default) when they are
   // in memory; a hint only.
   void prefetch(int32_t n, int bytes = 0) const {
-    size_t i = static_cast<size_t>(n);
-    if (n <= 0 || i >= loaded_.size() || !loaded_[i]) return;
-    const char* at = loaded_[i];
+    const char* at = inMemory(n);
+    if (!at) return;
     int end = bytes > 0 && bytes < geometry_.nodeSize ? bytes : geometry_.nodeSize;
     for (int line = 0; line < end + 63; line += 64) __builtin_prefetch(at + line);
   }
@@ -84,8 +85,19 @@ class IndexFile {
  private:
   const char* node(int32_t n) {
     if (n < 0 || n > header_.lastNode) throw IndexDamaged{};
+    return isLoaded(n) ? at(n) : loadNode(n);
+  }
+  // Whether node n's bytes are in memory: a bit per node, so that asking costs no miss of
+  // the processor's cache even for a file of many nodes.
+  bool isLoaded(int32_t n) const {
     size_t i = static_cast<size_t>(n);
-    return i < loaded_.size() && loaded_[i] ? loaded_[i] : loadNode(n);
+    return i / 64 < loaded_.size() && (loaded_[i / 64] >> (i % 64) & 1);
+  }
+  void setLoaded(int32_t n, bool on);
+  // Where node n lies in memory; its run must have memory.
+  char* at(int32_t n) const {
+    uint32_t i = static_cast<uint32_t>(n), per = static_cast<uint32_t>(nodesPerRun_);
+    return runs_[i / per].get() + static_cast<size_t>(i % per) * static_cast<size_t>(geometry_.nodeSize);
   }
   const char* loadNode(int32_t n);
   char* edit(int32_t n);
@@ -115,7 +127,7 @@ class IndexFile {
   size_t runBytes_;
   std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
   size_t cachedBytes_ = 0;
-  std::vector<char*> loaded_;       // per node: its bytes when they are in memory
+  std::vector<uint64_t> loaded_;    // per node a bit: its bytes are in memory
   std::vector<uint8_t> unwritten_;  // per node: memory is ahead of the disk
   std::vector<int32_t> pending_;    // the nodes marked unwritten
   // The nodes this operation changed, as they were: their bytes lie one after another in

@@ -90,16 +90,24 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
     f = opened.get();
     open_[key] = std::move(opened);
   }
-  Recent& r = recent_[nextRecent_++ % recent_.size()];
+  lastRecent_ = nextRecent_++ % recent_.size();
+  Recent& r = recent_[lastRecent_];
   r.name = file;
   r.k = k;
   r.file = f;
   return f;
 }
 
-IndexFile* IndexStore::recentFile(std::string_view file, int k) const {
-  for (const Recent& r : recent_)
-    if (r.file && r.k == k && file == r.name) return r.file;
+IndexFile* IndexStore::recentFile(std::string_view file, int k) {
+  // The file of the last call first: a walk names one file again and again.
+  for (size_t n = 0; n < recent_.size(); ++n) {
+    size_t i = (lastRecent_ + n) % recent_.size();
+    const Recent& r = recent_[i];
+    if (r.file && r.k == k && file == r.name) {
+      lastRecent_ = i;
+      return r.file;
+    }
+  }
   return nullptr;
 }
 

@@ -97,7 +97,7 @@ class IndexStore : public IndexMaintenance {
   template <typename Change>
   bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
   IndexFile* openInBatch(std::string_view file, int k, bool write, bool mustExist);
-  IndexFile* recentFile(std::string_view file, int k) const;
+  IndexFile* recentFile(std::string_view file, int k);
   void forgetRecent();
   void forget(std::string_view file);
   std::exception_ptr writeHeldCounts();
@@ -123,6 +123,7 @@ class IndexStore : public IndexMaintenance {
   };
   std::array<Recent, 4> recent_;
   size_t nextRecent_ = 0;
+  size_t lastRecent_ = 0;
 };
 
 enum class BatchAccess {
