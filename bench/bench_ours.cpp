@@ -23,10 +23,12 @@ const std::string kAmounts = "CUSTOMER.2";
 Measure walkBoth(IndexStore& indexes) {
   Measure m;
   double start = now();
-  IndexBatch batch(indexes);
-  for (auto [file, k] : {std::pair{kNames, 20}, std::pair{kAmounts, 8}}) {
-    indexes.rewindIndex(file, k);
-    while (int32_t r = indexes.nextEntry(file, k, " ", false)) m.checksum += ++m.records % 1000 * r;
+  for (int pass = 0; pass < kWalkPasses; ++pass) {
+    IndexBatch batch(indexes);
+    for (auto [file, k] : {std::pair{kNames, 20}, std::pair{kAmounts, 8}}) {
+      indexes.rewindIndex(file, k);
+      while (int32_t r = indexes.nextEntry(file, k, " ", false)) m.checksum += ++m.records % 1000 * r;
+    }
   }
   m.seconds = now() - start;
   return m;
@@ -34,8 +36,7 @@ Measure walkBoth(IndexStore& indexes) {
 
 }  // namespace
 
-Results runOurs(const Dataset& data, const std::string& directory,
-                const std::function<void(const char* workload)>& announce) {
+Results runOurs(const Dataset& data, const std::string& directory, const Announce& announce) {
   PosixFileSystem files(directory, {});
   testing::StorageReportLog report;
   testing::DefinitionSpec definition;

@@ -1,10 +1,10 @@
-// kl_bench [--ours] [records] [directory]: appends the records to a form with two indexes,
+// kl_bench [--ours | --sqlite] [records] [directory]: appends the records to a form with two indexes,
 // searches every text key, walks both indexes, deletes every tenth record and walks again,
 // through our storage and through SQLite, and prints records per second for each. Three
 // rounds, the stores taking turns to go first, each in fresh files; it prints the median of
 // each column, so that one round disturbed by other work on the machine does not decide.
-// --ours: our storage alone, one round, each workload named on standard output as it
-// starts (scripts/bench_syscalls.sh counts the system calls between the names).
+// --ours, --sqlite: one store alone, one round, each workload named on standard output
+// as it starts (scripts/bench_syscalls.sh counts the system calls between the names).
 #include "bench/storage_bench.h"
 
 #include <sqlite3.h>
@@ -87,35 +87,39 @@ class Scratch {
   std::string path_;
 };
 
-// Each workload's name as it starts, then how many records each handled.
-int traceOurs(const kl::bench::Dataset& data, const std::string& base) {
+// One store alone: each workload's name as it starts, then how many records each handled.
+int traceOne(bool ours, const kl::bench::Dataset& data, const std::string& base) {
   Scratch dir(base);
   auto announce = [](const char* workload) {
     std::printf("workload %s\n", workload);
     std::fflush(stdout);
   };
-  Results ours = kl::bench::runOurs(data, dir.path(), announce);
+  Results results =
+      ours ? kl::bench::runOurs(data, dir.path(), announce) : kl::bench::runSqlite(data, dir.path(), announce);
   announce("end");
-  for (const Workload& w : kWorkloads) std::printf("records %s: %lld\n", w.key, (long long)(ours.*w.measure).records);
+  for (const Workload& w : kWorkloads)
+    std::printf("records %s: %lld\n", w.key, static_cast<long long>((results.*w.measure).records));
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool oursOnly = argc > 1 && std::strcmp(argv[1], "--ours") == 0;
-  if (oursOnly) --argc, ++argv;
+  std::string alone = argc > 1 ? argv[1] : "";
+  bool traced = alone == "--ours" || alone == "--sqlite";
+  if (traced) --argc, ++argv;
   int records = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (records < 10) records = 10;
   std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
   kl::bench::Dataset data = kl::bench::makeDataset(records, 1);
-  if (oursOnly) return traceOurs(data, base);
+  if (traced) return traceOne(alone == "--ours", data, base);
 
   std::array<Results, kRounds> ours, sqlite;
   for (int round = 0; round < kRounds; ++round) {
     Scratch a(base), b(base);
-    auto runOurs = [&] { ours[size_t(round)] = kl::bench::runOurs(data, a.path(), [](const char*) {}); };
-    auto runSqlite = [&] { sqlite[size_t(round)] = kl::bench::runSqlite(data, b.path()); };
+    auto quiet = [](const char*) {};
+    auto runOurs = [&] { ours[size_t(round)] = kl::bench::runOurs(data, a.path(), quiet); };
+    auto runSqlite = [&] { sqlite[size_t(round)] = kl::bench::runSqlite(data, b.path(), quiet); };
     if (round % 2 == 0) {
       runOurs();
       runSqlite();

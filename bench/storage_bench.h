@@ -24,15 +24,19 @@ struct Measure {
   int64_t checksum = 0;
 };
 
+// One walk of both indexes takes about as long as a time slice of a busy machine: each
+// walk workload makes this many passes, each in a batch (a transaction) of its own.
+constexpr int kWalkPasses = 5;
+
 struct Results {
   Measure append, search, walk, deleteTenth, walkAfterDelete;
 };
 
 // announce is called with each workload's name as it starts (for traces of the system
 // calls, which the workloads' own calls would otherwise blur together).
-Results runOurs(const Dataset& data, const std::string& directory,
-                const std::function<void(const char* workload)>& announce);
-Results runSqlite(const Dataset& data, const std::string& directory);
+using Announce = std::function<void(const char* workload)>;
+Results runOurs(const Dataset& data, const std::string& directory, const Announce& announce);
+Results runSqlite(const Dataset& data, const std::string& directory, const Announce& announce);
 
 // Seconds since an arbitrary start.
 double now();
