@@ -3,6 +3,7 @@
 // import, a pack or a procedure run is; the two that write hold the form alone, as an
 // import does, so their batches are exclusive.
 #include "bench/storage_bench.h"
+#include "main/entry/record_scan.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_locks.h"
 #include "main/storage/form_records.h"
@@ -77,6 +78,15 @@ Results runOurs(const Dataset& data, const std::string& directory, const Announc
   }
   announce("walk");
   out.walk = walkBoth(indexes);
+  {
+    announce("part match");
+    double start = now();
+    FormRecords records(files, form, indexes);
+    RecordScan scan{1, {SearchKind::Prefix, kPartMatchText}, true, kLiveRecord};
+    for (int32_t r = 0; (r = scanRecords(records, scan, r + 1, {})) > 0;) out.partMatch.checksum += r;
+    out.partMatch.records = n;
+    out.partMatch.seconds = now() - start;
+  }
   {
     announce("delete");
     double start = now();

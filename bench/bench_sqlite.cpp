@@ -99,6 +99,19 @@ Results runSqlite(const Dataset& data, const std::string& directory, const Annou
   announce("walk");
   out.walk = walkBoth(db);
   {
+    announce("part match");
+    double start = now();
+    exec(db, "BEGIN");
+    // '_%' first: the text must come after the first letter, as in our part-match pass.
+    std::string like = std::string("_%") + kPartMatchText + "%";
+    Statement find(db, "SELECT rowid FROM customer WHERE name LIKE ? ORDER BY rowid");
+    sqlite3_bind_text(find.get(), 1, like.data(), static_cast<int>(like.size()), SQLITE_STATIC);
+    while (find.step() == SQLITE_ROW) out.partMatch.checksum += sqlite3_column_int64(find.get(), 0);
+    exec(db, "COMMIT");
+    out.partMatch.records = n;
+    out.partMatch.seconds = now() - start;
+  }
+  {
     announce("delete");
     double start = now();
     exec(db, "BEGIN");

@@ -60,6 +60,7 @@ const Workload kWorkloads[] = {
     {"append", "append, keys into both indexes", &Results::append},
     {"search", "exact search of every text key", &Results::search},
     {"walk", "ordered walk of both indexes", &Results::walk},
+    {"part match", "part-match search, no index", &Results::partMatch},
     {"delete", "delete every tenth record", &Results::deleteTenth},
     {"walk after the deletes", "ordered walk after the deletes", &Results::walkAfterDelete},
 };

@@ -28,8 +28,12 @@ struct Measure {
 // walk workload makes this many passes, each in a batch (a transaction) of its own.
 constexpr int kWalkPasses = 5;
 
+// The part-match search reads every record for names that hold this text after their
+// first letter, in any letter case: the entry screen's sequential search.
+inline constexpr const char* kPartMatchText = "ab";
+
 struct Results {
-  Measure append, search, walk, deleteTenth, walkAfterDelete;
+  Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
 };
 
 // announce is called with each workload's name as it starts (for traces of the system

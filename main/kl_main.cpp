@@ -5,6 +5,8 @@
 #include <string>
 
 #include "main/console/system_state.h"
+#include "main/entry/entry_services.h"
+#include "main/procedures/interpreter_session.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -27,9 +29,12 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
-  actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
-  actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
+  kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
+    kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
+  };
+  actions.add(action::DataEntry, kl::formScreenAction(entry, false));
+  actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,

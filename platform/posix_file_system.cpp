@@ -15,6 +15,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file_mapping.h"
+#include "platform/posix_file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace kl {
@@ -174,6 +175,8 @@ PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives) : drive
 }
 
 std::string PosixFileSystem::hostPath(std::string_view name) { return resolveDosName(name, directory_, drives_); }
+
+std::unique_ptr<FileLock> PosixFileSystem::openLock(std::string_view name) { return openPosixFileLock(hostPath(name)); }
 
 std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode) {
   std::string path = hostPath(name);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the build with AddressSanitizer
-# and UndefinedBehaviourSanitizer.
+# Builds and runs every test: the normal build with g++, then the build with AddressSanitizer
+# and UndefinedBehaviourSanitizer with clang, so that both compilers see every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,8 +13,8 @@ echo "== Build and test =="
 scripts/build.sh build
 ctest --test-dir build -L 'unit|screen|e2e' -j "$jobs" --output-on-failure
 
-echo "== Build and test with sanitizers =="
-scripts/build.sh build-asan -DKL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+echo "== Build and test with sanitizers (clang) =="
+CXX=clang++ scripts/build.sh build-asan -DKL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -L 'unit|screen|e2e' -j "$jobs" --output-on-failure
 

@@ -12,7 +12,7 @@ FrameCharacters frameCharacters(int borderStyle) {
   }
 }
 
-int effectiveBorderStyle(const SystemState& state) { return state.errorFlag ? 3 : state.borderStyle; }
+int effectiveBorderStyle(const SystemState& state) { return state.errorFlag == ErrorFlag::Set ? 3 : state.borderStyle; }
 
 ShadowCells rememberShadow(const SystemState& state, int top, int left, int bottom, int right) {
   ShadowCells cells{top, left, bottom, right, ""};

@@ -2,8 +2,8 @@
 // What the text editors keep for the whole run, and the marks of the entry screen that
 // they set while a field is edited.
 #include <deque>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace kl {
 
@@ -16,6 +16,15 @@ struct SpellingTarget {
   int& cursor;
   int top, left, width;
   int colour;
+};
+
+// Where a running spelling check stands between the steps the editor gives it: the check
+// hands keys to the editor (to delete and type words) and goes on once they are used up.
+struct SpellingProgress {
+  bool started = false;            // the dictionary index has been read
+  int position = 0;                // the next position to examine
+  std::string previousWord;        // lower case, for the double-word test; "" forgotten
+  std::vector<std::string> index;  // the main dictionary's index lines
 };
 
 struct EditorState {
@@ -34,10 +43,7 @@ struct EditorState {
   std::deque<std::string> feed;
   char modeAfterFeed = 0;  // edit mode to restore once the feed is used up; 0 none
 
-  // One step of the spelling check, run while the request is "SPELL" and nothing is
-  // being fed: it may move the cursor, feed keys, and clears the request when the check
-  // ends. Empty while no checker is installed: Ctrl+S then does nothing.
-  std::function<void(SystemState&, SpellingTarget&)> spellingCheck;
+  SpellingProgress spelling;
 };
 
 // Marks of the data entry screen that the editors set or clear.

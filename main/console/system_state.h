@@ -3,6 +3,7 @@
 // subsystem; tests make their own.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,21 @@ struct BatchMenuState {
   int preselection = 0;  // 1..9, or 0 for none
 };
 
+// A subsystem has reported an error that has not been shown yet: the caller reacts to it
+// and clears it, and boxes drawn meanwhile have blank frames.
+enum class ErrorFlag { None, Set };
+
+// What the entry screen, the procedure input screen or the procedure interpreter asks of
+// the menu loop when it returns. The loop sets None before each call and calls again
+// until the screen or the run leaves it at None.
+enum class PendingAction {
+  None,             // finished
+  CallAgain,        // the entry screen or the input screen goes on in the next call
+  EvaluateFormula,  // the interpreter's formula is evaluated before its next step
+  ExternalCommand,  // the interpreter's statement runs as an external command
+  ListVariables,    // the variable listing is written and shown
+};
+
 struct SystemState {
   SystemState(Terminal& terminal, FileSystem& fileSystem) : console(terminal), files(fileSystem) {}
 
@@ -44,8 +60,11 @@ struct SystemState {
   int borderStyle = 1;
   ColourRoles colours;
 
-  int terminalNumber = 1;
-  std::string terminalId = "1";
+  int terminalNumber = 1;        // 1..99, from KL_TERMINAL
+  std::string terminalId = "1";  // the number as text: it ends per-terminal file names
+  // Held for the whole run, so that no other program in the directory starts as this
+  // terminal; empty until start-up has taken it.
+  std::unique_ptr<FileLock> terminalLock;
   std::string password;        // 20 characters, upper case
   int loginRecord = 0;         // the MENUS.DAT record the password matched
   std::string rememberedText;  // 8 characters, kept for a reset
@@ -59,8 +78,8 @@ struct SystemState {
   std::vector<std::string> functionNames;
   double globalNumber = 0;  // GLOBAL NUMBER of formulas; procedures assign it
 
-  int errorFlag = 0;  // a subsystem has reported an error not yet shown
-  std::string pendingAction = "N";
+  ErrorFlag errorFlag = ErrorFlag::None;
+  PendingAction pendingAction = PendingAction::None;
   std::string currentTitle;
 
   // The menu loop's place: the current menu is a record of the working menu file.
@@ -77,9 +96,7 @@ struct SystemState {
   // by directory file name ("BASE.DIR", "PROC.DIR"); 1 when none yet.
   std::map<std::string, int> directoryPositions;
 
-  // Results of the choice list and the editors.
-  int choice = 1;
-  std::string lastKey;
+  // What the editors keep between calls, and the marks they set for the entry screen.
   EditorState editor;
   EntryMarks entry;
 

@@ -99,22 +99,20 @@ void Derivation::clearOtherFields(int owner) {
   engine_.lookups.clear();
 }
 
-Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vector<int>& changed) {
+Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vector<int>& changed,
+                                       DerivationResult& result) {
   int owner = formula.owner;
   std::vector<std::string>& values = engine_.storedValues();
   if (owner < 1 || static_cast<size_t>(owner) > values.size()) return Step::Next;
   std::string before = values[static_cast<size_t>(owner) - 1];
-  // What this formula reports, apart from what earlier ones left for the screen.
-  ControlOutcome& outcome = engine_.outcome;
-  int earlierError = std::exchange(engine_.derivationError, 0);
-  int earlierClear = std::exchange(outcome.clearFields, 0);
-  store(owner, engine_.evaluateFormula(formula.text, owner));
-  bool failed = engine_.derivationError != 0;
-  bool clears = outcome.clearFields != 0;
-  engine_.derivationError |= earlierError;
-  outcome.clearFields |= earlierClear;
+  FormulaResult evaluated = engine_.evaluateFormula(formula.text, owner);
+  store(owner, evaluated.text);
+  const ControlOutcome& outcome = evaluated.control;
+  result.failed = result.failed || evaluated.failed;
+  result.control.takeOver(outcome);
+  result.control.delay = 0;  // waited below
 
-  if (clears && !clearFieldsDone_) {
+  if (outcome.clearFields && !clearFieldsDone_) {
     clearFieldsDone_ = true;
     clearOtherFields(owner);
     if (hooks.fieldsCleared) hooks.fieldsCleared(owner);
@@ -123,10 +121,10 @@ Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vecto
   }
   if (outcome.delay > 0) {
     if (hooks.redrawPage) hooks.redrawPage();
-    state_.console.delay(std::exchange(outcome.delay, 0));
+    state_.console.delay(outcome.delay);
     return Step::EndPass;
   }
-  if (failed && owner == editedField) return Step::FieldError;
+  if (evaluated.failed && owner == editedField) return Step::FieldError;
   const std::string& after = values[static_cast<size_t>(owner) - 1];
   // Numbers compare as stored; texts without regard to case, and a text holding "*"
   // does not pass its change on.
@@ -137,7 +135,8 @@ Derivation::Step Derivation::recompute(const DerivedFormula& formula, std::vecto
   return Step::Next;
 }
 
-DerivationEnd Derivation::deriveFields(std::vector<int> changed) {
+DerivationResult Derivation::deriveFields(std::vector<int> changed) {
+  DerivationResult result;
   while (true) {
     if (hooks.refreshLookups) hooks.refreshLookups(changed);
     std::vector<size_t> list = recomputeList(changed);
@@ -147,21 +146,23 @@ DerivationEnd Derivation::deriveFields(std::vector<int> changed) {
       else
         showUnresolvedBox();
       passCount = 0;
-      return DerivationEnd::Unresolved;
+      result.end = DerivationEnd::Unresolved;
+      return result;
     }
     changed.clear();
     for (size_t k : list) {
-      Step step = recompute(formulas_[k], changed);
+      Step step = recompute(formulas_[k], changed, result);
       if (step == Step::FieldError) {
         passCount = 0;
-        return DerivationEnd::FieldError;
+        result.end = DerivationEnd::FieldError;
+        return result;
       }
       if (step == Step::EndPass) break;
     }
     if (hooks.redrawPage) hooks.redrawPage();
     if (changed.empty()) {
       passCount = 0;
-      return DerivationEnd::Settled;
+      return result;
     }
   }
 }

@@ -45,11 +45,20 @@ enum class DerivationEnd {
   Unresolved,  // the formulas would not settle: the screen is left
 };
 
+struct DerivationResult {
+  DerivationEnd end = DerivationEnd::Settled;
+  // Some formula failed and became "0" (the derivation error).
+  bool failed = false;
+  // The control commands of the formulas evaluated, gathered in order; their delays have
+  // been waited and CLEARFIELDS has been acted on.
+  ControlOutcome control{};
+};
+
 class Derivation {
  public:
   Derivation(SystemState& state, FormulaEngine& engine, std::vector<DerivedFormula> formulas);
 
-  DerivationEnd deriveFields(std::vector<int> changed);
+  DerivationResult deriveFields(std::vector<int> changed);
   // A new user action: the passes count from 0 and CLEARFIELDS may act once again.
   void beginUserAction() {
     passCount = 0;
@@ -73,7 +82,7 @@ class Derivation {
   enum class Step { Next, EndPass, FieldError };
   // The formulas to recompute this pass, by index, in form order.
   std::vector<size_t> recomputeList(const std::vector<int>& changed);
-  Step recompute(const DerivedFormula& formula, std::vector<int>& changed);
+  Step recompute(const DerivedFormula& formula, std::vector<int>& changed, DerivationResult& result);
   void store(int field, const std::string& result);
   void clearOtherFields(int owner);
   void showUnresolvedBox();

@@ -92,7 +92,8 @@ std::string FormulaEngine::substituteFields(std::string_view internalForm) const
   return out;
 }
 
-void FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
+bool FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
+  bool failed = false;
   // Every pass removes a "(", but results may bring new ones; the bound keeps a
   // formula that keeps producing brackets from running forever.
   for (size_t passes = 0; passes < 4 * text.size() + 16; ++passes) {
@@ -117,7 +118,7 @@ void FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
         break;
       }
     }
-    if (open == std::string::npos || close == std::string::npos || close < open) return;
+    if (open == std::string::npos || close == std::string::npos || close < open) return failed;
     std::string_view content = std::string_view(text).substr(open + 1, close - open - 1);
     int code = content.size() >= 2 ? static_cast<uint8_t>(content[0]) | (static_cast<uint8_t>(content[1]) << 8) : 0;
     std::string_view arguments = content.substr(std::min<size_t>(2, content.size()));
@@ -129,19 +130,22 @@ void FormulaEngine::resolveBrackets(std::string& text, int fieldNumber) {
                          : callFunction(code - kFunctionCodeBase, arguments, fieldNumber);
     } catch (const ArithmeticFailure& failure) {
       result = finishFailure(failure.overflow, fieldNumber);
+      failed = true;
     }
     if (result.empty()) result = "\"BLANK\"";
     text.replace(open, close - open + 1, result);
   }
+  return failed;
 }
 
-void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber) {
+ControlOutcome FormulaEngine::controlCommand(std::string_view command, int fieldNumber) {
+  ControlOutcome outcome;
   std::string inner(command.size() >= 2 ? command.substr(1, command.size() - 2) : std::string_view());
   std::string upper = upperCase(inner);
   if (upper == "RUN") {
-    outcome.run = "Y";
+    outcome.run = true;
   } else if (upper == "CLEARFIELDS") {
-    outcome.clearFields = 1;
+    outcome.clearFields = true;
   } else if (upper.starts_with("DELAY")) {
     double delay = roundHalfEven(numericValue(std::string_view(inner).substr(5)));
     if (delay >= 1 && delay <= 32767) {
@@ -158,7 +162,7 @@ void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber)
   } else {
     std::string message = inner;
     if (upper.starts_with("BEEP")) {
-      outcome.beep = "Y";
+      outcome.beep = true;
       message.erase(0, 4);
     }
     size_t cursor = upperCase(message).find("CURSOR");
@@ -175,6 +179,7 @@ void FormulaEngine::runControlCommand(std::string_view command, int fieldNumber)
     }
     outcome.message = message;
   }
+  return outcome;
 }
 
 std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
@@ -182,39 +187,43 @@ std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
     messages_.show(
         {{true, "The derived value of \"" + fieldName(fieldNumber) + "\" is outside the system limits.", 2000},
          {true, "The field value is now zero.", 1000}});
-  derivationError = 1;
   return "0";
 }
 
-std::string FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
-  std::string result;
+FormulaResult FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
+  FormulaResult r;
+  std::string& result = r.text;
   try {
     std::string text = substituteFields(internalForm);
-    resolveBrackets(text, fieldNumber);
+    r.failed = resolveBrackets(text, fieldNumber);
     if (text.empty()) text = "\"BLANK\"";
     size_t command = commandStart(text, characters_);
     if (command != std::string::npos) {
-      runControlCommand(std::string_view(text).substr(command), fieldNumber);
+      r.control = controlCommand(std::string_view(text).substr(command), fieldNumber);
       text.erase(command);
     }
     result = expression(text, fieldNumber);
   } catch (const ArithmeticFailure& failure) {
     result = finishFailure(failure.overflow, fieldNumber);
+    r.failed = true;
   }
   if (!result.empty() && result.front() == '"') result.erase(0, 1);
   if (!result.empty() && result.back() == '"') result.pop_back();
   if (upperCase(result) == "BLANK") result = " ";
   for (char& c : result)
     if (c == kInnerQuote) c = '"';
-  return result;
+  return r;
 }
 
-std::string FormulaEngine::evaluateExpression(std::string_view text, int fieldNumber) {
+FormulaResult FormulaEngine::evaluateExpression(std::string_view text, int fieldNumber) {
+  FormulaResult r;
   try {
-    return expression(text, fieldNumber);
+    r.text = expression(text, fieldNumber);
   } catch (const ArithmeticFailure& failure) {
-    return finishFailure(failure.overflow, fieldNumber);
+    r.text = finishFailure(failure.overflow, fieldNumber);
+    r.failed = true;
   }
+  return r;
 }
 
 }  // namespace kl

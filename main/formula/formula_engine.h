@@ -20,6 +20,14 @@ struct SystemState;
 // controls, read by "Lookup".
 using LookupTable = std::vector<std::vector<std::string>>;
 
+// What one evaluation gives back.
+struct FormulaResult {
+  std::string text{};
+  // An arithmetic failure made the failing expression "0" (the derivation error).
+  bool failed = false;
+  ControlOutcome control{};  // the formula's control command; a bare expression has none
+};
+
 class FormulaEngine {
  public:
   // storedValues[f - 1] is the stored value of field f: text space-padded, a number
@@ -27,16 +35,14 @@ class FormulaEngine {
   FormulaEngine(SystemState& state, const FieldTable& fields, std::vector<std::string>& storedValues,
                 MessageLine& messages);
 
-  // The result text of a formula in internal form; fieldNumber is the field whose
-  // formula it is (0, or a field without a name, for a procedure code line).
-  std::string evaluateFormula(std::string_view internalForm, int fieldNumber);
+  // Evaluates a formula in internal form; fieldNumber is the field whose formula it is
+  // (0, or a field without a name, for a procedure code line).
+  FormulaResult evaluateFormula(std::string_view internalForm, int fieldNumber);
   // One bracket-free expression.
-  std::string evaluateExpression(std::string_view expression, int fieldNumber);
+  FormulaResult evaluateExpression(std::string_view expression, int fieldNumber);
   // Function number k with its argument text; numbers outside 1..52 return the text.
   std::string callFunction(int number, std::string_view arguments, int fieldNumber);
 
-  ControlOutcome outcome;   // consumed and cleared by the screens
-  int derivationError = 0;  // 1 after an arithmetic failure; read and cleared by callers
   LookupTable lookups;
 
   const FieldTable& fields() const { return fields_; }
@@ -51,8 +57,9 @@ class FormulaEngine {
   std::string substituteFields(std::string_view internalForm) const;
   // The literal a field code stands for: "BLANK", a quoted text or a number text.
   std::string fieldLiteral(int number) const;
-  void resolveBrackets(std::string& text, int fieldNumber);
-  void runControlCommand(std::string_view command, int fieldNumber);
+  // True when a bracket failed and became "0".
+  bool resolveBrackets(std::string& text, int fieldNumber);
+  ControlOutcome controlCommand(std::string_view command, int fieldNumber);
   std::string expression(std::string_view text, int fieldNumber);
   std::string finishFailure(bool overflow, int fieldNumber);
   std::string fieldName(int fieldNumber) const;

@@ -20,12 +20,17 @@ std::optional<int> chooseDirectoryEntry(SystemState& state, std::string_view dir
   Console& con = state.console;
   std::string saved = con.saveRectangle(3, 1, 25, 80);
   auto remembered = state.directoryPositions.find(file);
-  state.choice = remembered == state.directoryPositions.end() ? 1 : remembered->second;
-  choiceList(state, "CHOICE", items, "", 4, 75, "R", state.colours.firstWindow, 1);
+  int choice = choiceList(state, items,
+                          {.topRow = 4,
+                           .column = 75,
+                           .colour = state.colours.firstWindow,
+                           .explode = true,
+                           .highlighted = remembered == state.directoryPositions.end() ? 1 : remembered->second})
+                   .choice;
   con.restoreRectangle(3, 1, saved);
-  if (state.choice < 1 || state.choice > static_cast<int>(items.size())) return std::nullopt;
-  state.directoryPositions[file] = state.choice;
-  return state.choice;
+  if (choice < 1 || choice > static_cast<int>(items.size())) return std::nullopt;
+  state.directoryPositions[file] = choice;
+  return choice;
 }
 
 }  // namespace kl

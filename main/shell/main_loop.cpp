@@ -11,7 +11,6 @@
 #include "main/shell/external_program.h"
 #include "main/shell/menu_screen.h"
 #include "main/shell/working_menus.h"
-#include "platform/bytes.h"
 
 namespace kl {
 
@@ -96,24 +95,15 @@ class MenuLoop {
     framePainted_ = true;
   }
 
-  std::string takePreselection() {
-    int item = std::exchange(state_.batchMenu.preselection, 0);
-    return item > 0 ? integerBytes(item) : std::string();
-  }
-
   Next chooseAndRun(const MenuRecord& menu, const MenuItemList& list) {
     showFrame(menu, list);
-    std::string preselection = takePreselection();
-    auto last = lastChoice_.find(current());
-    state_.choice = last == lastChoice_.end() ? 1 : last->second;
-    if (current() == topMenu_) {
-      chooseFromTopMenu(state_, menu, list, preselection);
-    } else {
-      chooseFromSubMenu(state_, menu, list, preselection);
-    }
+    MenuStart start;
+    start.preselection = std::exchange(state_.batchMenu.preselection, 0);
+    if (auto last = lastChoice_.find(current()); last != lastChoice_.end()) start.highlighted = last->second;
+    int chosen = current() == topMenu_ ? chooseFromTopMenu(state_, menu, list, start)
+                                       : chooseFromSubMenu(state_, menu, list, start);
     state_.restartedByReset = false;
     if (lockedOut(state_)) return Next::Exit;
-    int chosen = state_.choice;
     if (chosen < 1 || chosen > static_cast<int>(list.items.size())) return leaveMenu(menu);
     lastChoice_[current()] = chosen;
     return runSlot(menu, list.slots[static_cast<size_t>(chosen - 1)]);
@@ -173,8 +163,12 @@ class MenuLoop {
       return Next::Exit;
     } else if (name == action::RunExternalProgram) {
       runExternalProgram(state_, item.argument);
-    } else if (name == action::SystemMenus || name == action::ClearAccessLocks || name == action::LockDirectory) {
-      // Nothing to do on a single-user system.
+    } else if (name == action::LockDirectory) {
+      lockDirectory(state_);
+    } else if (name == action::ClearAccessLocks) {
+      clearAccessLocks(state_);
+    } else if (name == action::SystemMenus) {
+      // Nothing to do: the menus are the users' own.
     } else {
       if (const ActionHandler* handler = services_.actions.find(name)) (*handler)(state_, item);
       // The settings may have changed the colours.

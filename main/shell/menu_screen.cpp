@@ -57,8 +57,8 @@ MenuItemList menuItemList(const MenuRecord& menu) {
 
 bool isBatchMenu(const MenuRecord& menu) { return fieldText(menu.style) == "Batch Execute"; }
 
-std::string_view choiceMode(const MenuRecord& menu) {
-  return fieldText(menu.option) == "Run on Return Key" ? "CHOICE" : "NUMRUN";
+ChoiceMode choiceMode(const MenuRecord& menu) {
+  return fieldText(menu.option) == "Run on Return Key" ? ChoiceMode::Choice : ChoiceMode::NumRun;
 }
 
 void paintScreenBars(SystemState& state) {
@@ -79,20 +79,26 @@ void paintMenuFrame(SystemState& state, const MenuRecord& menu, const MenuItemLi
   blankRow(state, 2, state.colours.statusLine);
   messageBox(state, 5, 12, 7, 67, state.colours.menuTitleBar);
   writeTopTitle(state, menu);
-  choiceList(state, "PRINT", list.items, "", 8, 57, "R", state.colours.firstWindow, 0);
+  choiceList(state, list.items,
+             {.mode = ChoiceMode::Print, .topRow = 8, .column = 57, .colour = state.colours.firstWindow});
   paintDateAndTime(state);
   console.writeAt(25, 1, kChoiceHelpLine, state.colours.statusLine);
 }
 
-void chooseFromTopMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list,
-                       std::string_view preselection) {
+int chooseFromTopMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list, MenuStart start) {
   state.console.writeAt(6, 18, std::string(43, ' '), state.colours.menuTitleBar);
   writeTopTitle(state, menu);
-  choiceList(state, choiceMode(menu), list.items, preselection, 8, 57, "R", state.colours.firstWindow, 0);
+  return choiceList(state, list.items,
+                    {.mode = choiceMode(menu),
+                     .topRow = 8,
+                     .column = 57,
+                     .colour = state.colours.firstWindow,
+                     .highlighted = start.highlighted,
+                     .preselection = start.preselection})
+      .choice;
 }
 
-void chooseFromSubMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list,
-                       std::string_view preselection) {
+int chooseFromSubMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list, MenuStart start) {
   std::string title = fieldText(menu.title);
   if (!title.empty()) {
     messageBox(state, 10, 5, 12, 50, state.colours.overlaidWindow);
@@ -100,7 +106,16 @@ void chooseFromSubMenu(SystemState& state, const MenuRecord& menu, const MenuIte
     int column = static_cast<int>(std::nearbyint(27.5 - static_cast<double>(title.size()) / 2));
     state.console.writeAt(11, column < 1 ? 1 : column, title, state.colours.overlaidWindow);
   }
-  choiceList(state, choiceMode(menu), list.items, preselection, 12, 10, "L", state.colours.overlaidWindow, 1);
+  return choiceList(state, list.items,
+                    {.mode = choiceMode(menu),
+                     .topRow = 12,
+                     .column = 10,
+                     .align = BoxAlign::Left,
+                     .colour = state.colours.overlaidWindow,
+                     .explode = true,
+                     .highlighted = start.highlighted,
+                     .preselection = start.preselection})
+      .choice;
 }
 
 bool confirmFinished(SystemState& state) {

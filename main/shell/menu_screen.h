@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/shell/menu_records.h"
+#include "main/text/choice_list.h"
 
 namespace kl {
 
@@ -23,20 +24,22 @@ struct MenuItemList {
 MenuItemList menuItemList(const MenuRecord& menu);
 
 bool isBatchMenu(const MenuRecord& menu);
-// "CHOICE" when the menu runs an item on Enter only, else "NUMRUN" (a typed number runs it).
-std::string_view choiceMode(const MenuRecord& menu);
+// Choice when the menu runs an item on Enter only, else NumRun (a typed number runs it).
+ChoiceMode choiceMode(const MenuRecord& menu);
 
 // The whole screen opened afresh: rows 1, 2 and 25 with the date and time.
 void paintScreenBars(SystemState& state);
 // The frame of a top menu: "Terminal 1", its title bar and its items, the help line.
 void paintMenuFrame(SystemState& state, const MenuRecord& menu, const MenuItemList& list);
 
-// The user's choice lands in state.choice: 1..n, or n + 1 when left with Esc. A preselection
-// is empty or the 2-byte number of the item to choose at once.
-void chooseFromTopMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list,
-                       std::string_view preselection);
-void chooseFromSubMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list,
-                       std::string_view preselection);
+// Where a menu's highlight starts, and the item it chooses at once (PRESELECT; 0 for none).
+struct MenuStart {
+  int highlighted = 1;
+  int preselection = 0;
+};
+// The user's choice: 1..n, or n + 1 when left with Esc.
+int chooseFromTopMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list, MenuStart start);
+int chooseFromSubMenu(SystemState& state, const MenuRecord& menu, const MenuItemList& list, MenuStart start);
 
 // "Finished (y/n)": true for Y, false for N; other keys are ignored.
 bool confirmFinished(SystemState& state);

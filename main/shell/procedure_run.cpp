@@ -13,7 +13,6 @@ namespace kl {
 
 namespace {
 
-constexpr uint64_t kTrailerLength = 22;
 constexpr const char* kVariableListingTitle = "List Variables";
 
 // Screen or printer, or nothing when the user leaves the choice with Esc.
@@ -22,19 +21,30 @@ std::optional<int> askDestination(SystemState& state) {
   console.beep();
   std::string covered = console.saveRectangle(3, 40, 9, 80);
   const std::vector<std::string> items = {"1   Output To Screen  ", "2   Output To Printer "};
-  state.choice = 1;
-  choiceList(state, "NUMRUN", items, "", 4, 76, "R", state.colours.firstWindow, 1);
+  int choice =
+      choiceList(
+          state, items,
+          {.mode = ChoiceMode::NumRun, .topRow = 4, .column = 76, .colour = state.colours.firstWindow, .explode = true})
+          .choice;
   console.restoreRectangle(3, 40, covered);
-  if (state.choice < 1 || state.choice > 2) return std::nullopt;
-  return state.choice;
+  if (choice < 1 || choice > 2) return std::nullopt;
+  return choice;
 }
 
-void reportFailedRun(SystemState& state, const std::string& title) {
-  state.errorFlag = 0;
-  messageBox(state, 8, 10, 10, 70, state.colours.overlaidWindow);
+// The box names the procedure; a second box below it says what stopped the run and at
+// which line, so that the user can find the fault.
+void reportFailedRun(SystemState& state, const std::string& title, const ProcedureEnd& end) {
+  int colour = state.colours.overlaidWindow;
+  messageBox(state, 8, 10, 10, 70, colour);
   state.console.beep();
   std::string text = "There is an error in the \"" + trimRight(title) + "\" Procedure !";
-  state.console.writeAt(9, centredColumn(text.size()), text, state.colours.overlaidWindow);
+  state.console.writeAt(9, centredColumn(text.size()), text, colour);
+  std::string reason = end.errorLine > 0 ? "Line " + std::to_string(end.errorLine) + ": " : "";
+  reason = (reason + end.errorMessage).substr(0, 59);
+  if (!end.errorMessage.empty()) {
+    messageBox(state, 11, 10, 13, 70, colour);
+    state.console.writeAt(12, centredColumn(reason.size()), reason, colour);
+  }
   state.console.waitForKey();
 }
 
@@ -45,18 +55,19 @@ void view(SystemState& state, const ProcedureServices& services, const std::stri
 // Steps the interpreter until the run is over, serving what it asks for in between.
 void stepRun(SystemState& state, ProcedureSession& session, const ProcedureServices& services) {
   for (;;) {
-    state.pendingAction = "N";
+    state.pendingAction = PendingAction::None;
     session.step(state);
-    if (state.pendingAction == "Y") {
-      session.evaluateFormula(state);
-    } else if (state.pendingAction == "E") {
-      session.runExternalCommand(state);
-    } else if (state.pendingAction == "R") {
-      std::string listing = "PROCVAR.R" + state.terminalId;
-      session.writeVariableListing(state, listing);
-      view(state, services, listing, kVariableListingTitle);
-    } else {
-      return;
+    switch (state.pendingAction) {
+      case PendingAction::EvaluateFormula: session.evaluateFormula(state); break;
+      case PendingAction::ExternalCommand: session.runExternalCommand(state); break;
+      case PendingAction::ListVariables: {
+        std::string listing = "PROCVAR.R" + state.terminalId;
+        session.writeVariableListing(state, listing);
+        view(state, services, listing, kVariableListingTitle);
+        break;
+      }
+      case PendingAction::CallAgain: break;  // the run took a breath; it goes on
+      case PendingAction::None: return;
     }
   }
 }
@@ -69,24 +80,25 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
   bool recalled = false;
   for (;;) {
     do {
-      state.pendingAction = "N";
+      state.pendingAction = PendingAction::None;
       session->inputScreen(state, recalled);
-    } while (state.pendingAction != "N");
-    if (state.errorFlag != 0) {
-      state.errorFlag = 0;
+    } while (state.pendingAction != PendingAction::None);
+    if (state.errorFlag == ErrorFlag::Set) {
+      state.errorFlag = ErrorFlag::None;
       return std::nullopt;
     }
     stepRun(state, *session, services);
     ProcedureEnd end = session->end();
+    bool toScreen = (end.destination ? end.destination : start.destination) == kOutputToScreen;
     if (end.endRequest == 2) {
-      if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+      if (toScreen) view(state, services, output, start.title);
       return ProcedureStart{end.chainedFile, end.chainedTitle.empty() ? start.title : end.chainedTitle};
     }
-    if (state.errorFlag > 0) {
-      reportFailedRun(state, start.title);
+    if (end.failed()) {
+      reportFailedRun(state, start.title, end);
       return std::nullopt;
     }
-    if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+    if (toScreen) view(state, services, output, start.title);
     if (end.endRequest > 4) {
       start.destination = end.endRequest - 5;
     } else if (!end.repeat) {
@@ -100,9 +112,8 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
 
 int storedDestination(SystemState& state, const std::string& procedureFile) {
   std::string name = procedureFile + ".PRO";
-  std::optional<uint64_t> size = state.files.fileSize(name);
-  if (!size || *size < kTrailerLength) return kOutputToDisk;
-  return getInteger(state.files.open(name, OpenMode::Read)->readAt(*size - kTrailerLength, 2), 0);
+  if (!state.files.exists(name)) return kOutputToDisk;
+  return readProcedureTrailer(*state.files.open(name, OpenMode::Read)).destination;
 }
 
 void runProcedure(SystemState& state, const std::string& fileName, const std::string& title,

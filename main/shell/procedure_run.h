@@ -7,13 +7,12 @@
 #include <string>
 
 #include "main/shell/action_table.h"
+#include "main/shell/procedure_trailer.h"
 #include "main/shell/subsystem_actions.h"
 
 namespace kl {
 
 struct SystemState;
-
-enum OutputDestination { kOutputToScreen = 1, kOutputToPrinter = 2, kOutputAsked = 3, kOutputToDisk = 4 };
 
 // What the loop knows when it starts a procedure.
 struct ProcedureStart {
@@ -23,28 +22,36 @@ struct ProcedureStart {
   bool hasInputScreen = false;  // a form definition <fileName>.DEF exists
 };
 
-// How a run ended, read once the interpreter has left the pending action at "N".
+// How a run ended, read once the interpreter has left the pending action at None.
 struct ProcedureEnd {
+  int errorLine = 0;         // the line whose error stopped the run; 0 for none
+  std::string errorMessage;  // what stopped it; may stand without a line (the file cannot be read)
+  // The run's destination at its end: EXIT PROCEDURE and RECALL INPUT SCREEN leave 4,
+  // an assignment to "Output" what it chose; 0 leaves the destination the run began with.
+  int destination = 0;
   int endRequest = 0;        // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
   std::string chainedFile;   // end request 2: the procedure to run next
   std::string chainedTitle;  // and its title
   bool repeat = false;       // run again with the input screen recalled
+
+  bool failed() const { return errorLine > 0 || !errorMessage.empty(); }
 };
 
-// One procedure from its input screen through its runs. The interpreter reports an error
-// through the error flag: the number of the line that failed.
+// One procedure from its input screen through its runs.
 class ProcedureSession {
  public:
   virtual ~ProcedureSession() = default;
-  // Called again while it leaves the pending action other than "N"; sets the error flag
+  // Called again while it leaves the pending action other than None; sets the error flag
   // when the user leaves it without a run.
   virtual void inputScreen(SystemState& state, bool recalled) = 0;
-  // Runs until a request is pending ("Y", "E", "R") or the run is over ("N"); the first
+  // Runs until a request is pending (EvaluateFormula, ExternalCommand, ListVariables), a
+  // long stretch of statements has run (CallAgain) or the run is over (None); the first
   // step after the input screen starts a run.
   virtual void step(SystemState& state) = 0;
-  virtual void evaluateFormula(SystemState& state) = 0;                                // "Y"
-  virtual void runExternalCommand(SystemState& state) = 0;                             // "E"
-  virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;  // "R"
+  virtual void evaluateFormula(SystemState& state) = 0;
+  virtual void runExternalCommand(SystemState& state) = 0;
+  virtual void writeVariableListing(SystemState& state, const std::string& file) = 0;
+  // How the last run ended.
   virtual ProcedureEnd end() const = 0;
 };
 

@@ -31,9 +31,9 @@ ActionHandler formScreenAction(EntryScreen screen, bool browse) {
     std::string form = linkedFileName(item);
     loadMessageBlock(state, kEntryScreenBlock);
     do {
-      state.pendingAction = "N";
+      state.pendingAction = PendingAction::None;
       screen(state, form, browse);
-    } while (state.pendingAction != "N");
+    } while (state.pendingAction != PendingAction::None);
     state.currentTitle.clear();
   };
 }

@@ -13,7 +13,7 @@ namespace kl {
 struct SystemState;
 
 // One call of the data-entry screen for the form file; it leaves the pending action other
-// than "N" to be called again, and empties its field table when it leaves it at "N".
+// than None to be called again, and empties its field table when it leaves it at None.
 using EntryScreen = std::function<void(SystemState&, const std::string& form, bool browse)>;
 // The output viewer: shows the file until Esc.
 using OutputViewer = std::function<void(SystemState&, const std::string& file, const std::string& title)>;

@@ -111,7 +111,7 @@ bool buildWorkingMenus(SystemState& state, std::string_view password) {
   while (top < definitions.size() && upperCase(padText(definitions[top].password, kPasswordWidth)) != wanted) ++top;
   if (top == definitions.size()) {
     state.console.beep();
-    state.errorFlag = 1;
+    state.errorFlag = ErrorFlag::Set;
     return false;
   }
   state.loginRecord = static_cast<int>(top + 1);

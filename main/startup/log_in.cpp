@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kStartupTextLines = 14;
 constexpr size_t kPasswordWidth = 20;
-constexpr const char* kCommandFile = "KL.CMD";
 
 std::string passwordField(std::string_view text) { return upperCase(padText(text, kPasswordWidth)); }
 bool isBlank(std::string_view text) { return trim(text).empty(); }
@@ -90,11 +89,11 @@ std::optional<std::string> promptForPassword(SystemState& state) {
   for (;;) {
     state.console.writeAt(13, 20, std::string(40, ' '), state.colours.firstWindow);
     bool clearOnFirstKey = false;
-    std::string entry = editLine(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
-                                 clearOnFirstKey, startupText(state, 12));
+    EditResult entry = editLine(state, 13, 30, state.colours.fieldColour, std::string(kPasswordWidth, ' '),
+                                clearOnFirstKey, startupText(state, 12));
     state.console.setCursor(false);
-    if (state.lastKey == key::Esc) return std::nullopt;
-    if (!isBlank(entry)) return passwordField(entry);
+    if (entry.lastKey == key::Esc) return std::nullopt;
+    if (!isBlank(entry.text)) return passwordField(entry.text);
     state.console.beep();
   }
 }
@@ -149,7 +148,7 @@ bool identifyUser(SystemState& state, bool restart) {
       showFarewell(state, startupText(state, 14));
       return false;
     }
-    state.errorFlag = 0;  // the beep has told the user; the prompt asks again
+    state.errorFlag = ErrorFlag::None;  // the beep has told the user; the prompt asks again
   }
   writeConfig(state, config::rememberedText(ConfigFile::Terminal), "");
   state.rememberedText = padText(state.rememberedText, 8);

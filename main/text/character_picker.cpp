@@ -23,21 +23,31 @@ std::vector<std::string> characterItems(int first, int count) {
 std::string pickSpecialCharacter(SystemState& state) {
   Console& con = state.console;
   const bool onLeft = con.cursorColumn() > 40;
-  const std::string align = onLeft ? "L" : "R";
+  const BoxAlign align = onLeft ? BoxAlign::Left : BoxAlign::Right;
   std::string saved = con.saveRectangle(3, 1, 25, 80);
   static const std::vector<std::string> kLists = {"1   International Characters ", "2   Greek & Mathematic       "};
   std::string result;
   int list = 1;
   for (bool first = true;; first = false) {
-    state.choice = list;
-    choiceList(state, "CHOICE", kLists, "", 4, onLeft ? 8 : 75, align, state.colours.firstWindow, first ? 1 : 0);
-    list = state.choice;
+    list = choiceList(state, kLists,
+                      {.topRow = 4,
+                       .column = onLeft ? 8 : 75,
+                       .align = align,
+                       .colour = state.colours.firstWindow,
+                       .explode = first,
+                       .highlighted = list})
+               .choice;
     if (list > 2) break;
     std::vector<std::string> items = list == 1 ? characterItems(128, 40) : characterItems(224, 30);
-    state.choice = 1;
-    choiceList(state, "CHOICE", items, "", 5, onLeft ? 15 : 60, align, state.colours.overlaidWindow, 1);
-    if (state.choice <= static_cast<int>(items.size())) {
-      result = std::string(1, items[state.choice - 1].back());
+    int choice = choiceList(state, items,
+                            {.topRow = 5,
+                             .column = onLeft ? 15 : 60,
+                             .align = align,
+                             .colour = state.colours.overlaidWindow,
+                             .explode = true})
+                     .choice;
+    if (choice <= static_cast<int>(items.size())) {
+      result = std::string(1, items[choice - 1].back());
       break;
     }
     con.restoreRectangle(3, 1, saved);

@@ -25,33 +25,37 @@ int functionKeyNumber(const std::string& key) {
 }
 
 struct Mode {
-  explicit Mode(std::string_view m)
-      : name(m),
-        numberReturns(m == "NUMRUN" || m == "NUMRUN2"),
-        exitKeys(m == "NUMRUN2" || m == "CHOICE2"),
-        reportsKey(exitKeys || m == "RELS"),
-        drawOnly(m == "PRINT" || m == "MENU"),
-        editable(m == "COLLECT" || m == "COLNAME"),
-        records(m == "RECORDS" || m == "BROWSE"),
-        functions(m == "FUNCTIONS" || m == "FUNCTIONS2") {}
-  std::string_view name;
+  explicit Mode(ChoiceMode m)
+      : kind(m),
+        numberReturns(m == ChoiceMode::NumRun || m == ChoiceMode::NumRun2),
+        exitKeys(m == ChoiceMode::NumRun2 || m == ChoiceMode::Choice2),
+        reportsKey(exitKeys || m == ChoiceMode::Rels || m == ChoiceMode::Browse),
+        drawOnly(m == ChoiceMode::Print || m == ChoiceMode::Menu),
+        editable(m == ChoiceMode::Collect || m == ChoiceMode::ColName),
+        records(m == ChoiceMode::Records || m == ChoiceMode::Browse),
+        functions(m == ChoiceMode::Functions || m == ChoiceMode::Functions2) {}
+  ChoiceMode kind;
   bool numberReturns, exitKeys, reportsKey, drawOnly, editable, records, functions;
 };
 
 class ChoiceListRun {
  public:
-  ChoiceListRun(SystemState& state, std::string_view mode, std::vector<std::string>& items, int topRow, int column,
-                std::string_view align, int colour)
-      : state_(state), mode_(mode), items_(items), n_(static_cast<int>(items.size())), top_(topRow), colour_(colour) {
+  ChoiceListRun(SystemState& state, std::vector<std::string>& items, const ChoiceListOptions& options)
+      : state_(state),
+        mode_(options.mode),
+        items_(items),
+        n_(static_cast<int>(items.size())),
+        top_(options.topRow),
+        colour_(options.colour) {
     width_ = n_ > 0 ? static_cast<int>(items_[0].size()) : 0;
-    if (align == "L") {
-      left_ = column;
-      right_ = column + width_ + 1;
+    if (options.align == BoxAlign::Left) {
+      left_ = options.column;
+      right_ = options.column + width_ + 1;
     } else {
-      right_ = column;
-      left_ = column - width_ - 1;
+      right_ = options.column;
+      left_ = options.column - width_ - 1;
     }
-    bottom_ = top_ + n_ > 20 ? (mode == "MENU2" ? 22 : 21) : top_ + n_ + 1;
+    bottom_ = top_ + n_ > 20 ? (options.mode == ChoiceMode::Menu2 ? 22 : 21) : top_ + n_ + 1;
     rows_ = bottom_ - top_ - 1;
     if (rows_ < 1) {
       rows_ = n_ > 0 ? 1 : 0;
@@ -59,28 +63,29 @@ class ChoiceListRun {
     }
     int perPage = std::max(rows_, 1);
     lastPage_ = n_ % perPage == 0 ? std::max(n_ / perPage - 1, 0) : n_ / perPage;
-    current_ = n_ == 0 ? 0 : mode == "CHECK" ? 1 : std::clamp(state.choice, 1, n_);
+    current_ = n_ == 0 ? 0 : options.mode == ChoiceMode::Check ? 1 : std::clamp(options.highlighted, 1, n_);
   }
 
-  void run(std::string_view statusText, int explode) {
+  ChoiceListResult run(const ChoiceListOptions& options) {
     Console& con = state_.console;
     bool cursorVisible = con.screen().cursorVisible;
     int cursorRow = con.cursorRow(), cursorColumn = con.cursorColumn();
-    if (mode_.name != "PRINT") drawStatusLine(statusText);
+    if (mode_.kind != ChoiceMode::Print) drawStatusLine(options.statusText);
     ShadowCells shadow = rememberShadow(state_, top_, left_, bottom_, right_);
-    if (explode == 1) con.explodeBox(top_, left_, bottom_, right_, colour_, 20);
+    if (options.explode) con.explodeBox(top_, left_, bottom_, right_, colour_, 20);
     drawFrame(state_, top_, left_, bottom_, right_, colour_);
     drawShadow(state_, shadow);
-    if (int preselected = statusText.size() == 2 ? getInteger(statusText, 0) : 0; preselected > 0)
-      typeNumber(std::to_string(preselected));
+    if (options.preselection > 0) typeNumber(std::to_string(options.preselection));
     typed_.clear();
     drawPage();
-    if (mode_.drawOnly) return;
+    result_.choice = current_;
+    if (mode_.drawOnly) return result_;
     if (!mode_.editable) con.setCursor(false);
     if (mode_.functions) con.delay(200);
     loop();
     con.setCursor(cursorVisible);
     con.locate(cursorRow, cursorColumn);
+    return result_;
   }
 
  private:
@@ -103,7 +108,7 @@ class ChoiceListRun {
     int first = pageOf(current_) * rows_ + 1;
     for (int r = 0; r < rows_; ++r) {
       int item = first + r;
-      bool highlighted = item == current_ && mode_.name != "PRINT";
+      bool highlighted = item == current_ && mode_.kind != ChoiceMode::Print;
       std::string text = item <= n_ ? items_[item - 1] : "";
       state_.console.writeAt(top_ + 1 + r, left_ + 1, padText(text, width_),
                              highlighted ? state_.colours.highlightBar : colour_);
@@ -158,12 +163,12 @@ class ChoiceListRun {
         return;
       }
       bool alt = con.isShiftStateSet(kAltBit);
-      if (mode_.name == "MESSAGE") {
-        state_.choice = current_;
+      if (mode_.kind == ChoiceMode::Message) {
+        result_.choice = current_;
         return;
       }
       if (key == key::Esc || (alt && !mode_.functions)) {
-        if (mode_.records) state_.errorFlag = 1;
+        if (mode_.records) result_.recordExit = RecordListExit::Escape;
         finish(n_ + 1, key::Esc);
         return;
       }
@@ -173,8 +178,8 @@ class ChoiceListRun {
   }
 
   void finish(int choice, const std::string& key) {
-    state_.choice = choice;
-    if (mode_.reportsKey) state_.lastKey = key;
+    result_.choice = choice;
+    if (mode_.reportsKey) result_.lastKey = key;
   }
 
   // One key; true when it ends the list.
@@ -189,9 +194,9 @@ class ChoiceListRun {
       if (current_ < n_) moveTo(current_ + 1);
     } else if (key == key::Up) {
       if (current_ > 1) moveTo(current_ - 1);
-    } else if (key == key::PgDn && mode_.name != "BROWSE") {
+    } else if (key == key::PgDn && mode_.kind != ChoiceMode::Browse) {
       pageDown();
-    } else if (key == key::PgUp && mode_.name != "BROWSE") {
+    } else if (key == key::PgUp && mode_.kind != ChoiceMode::Browse) {
       pageUp();
     } else if (key == key::Home) {
       if (n_ > 0) moveTo(1);
@@ -200,7 +205,7 @@ class ChoiceListRun {
     } else if (key == key::Enter || (key == key::F3 && mode_.records)) {
       if (!mode_.editable) {
         if (n_ == 0) return false;
-        finish(current_, key::Enter);
+        finish(current_, key);  // a browse list tells F3 from Enter
         return true;
       }
       if (current_ >= n_) {
@@ -242,11 +247,11 @@ class ChoiceListRun {
   // Keys that end the list in some modes; others are ignored.
   bool exitKey(const std::string& key) {
     int fkey = functionKeyNumber(key);
-    if (mode_.name == "FUNCTIONS" && fkey >= 2) {
+    if (mode_.kind == ChoiceMode::Functions && fkey >= 2) {
       finish(fkey - 1, key);
       return true;
     }
-    if (mode_.name == "FUNCTIONS2" && fkey >= 2 && fkey <= 10) {
+    if (mode_.kind == ChoiceMode::Functions2 && fkey >= 2 && fkey <= 10) {
       finish(fkey, key);
       return true;
     }
@@ -254,16 +259,18 @@ class ChoiceListRun {
       finish(n_ + 1, key == key::Right ? key::Enter : key);
       return true;
     }
-    if (mode_.name == "RELS" && (key == key::F4 || key == key::F5)) {
+    if (mode_.kind == ChoiceMode::Rels && (key == key::F4 || key == key::F5)) {
       finish(n_ + 1, key);
       return true;
     }
-    if (mode_.name == "BROWSE") {
-      state_.errorFlag = key == key::PgDn ? 2 : key == key::PgUp ? 3 : 4;
+    if (mode_.kind == ChoiceMode::Browse) {
+      result_.recordExit = key == key::PgDn   ? RecordListExit::PageDown
+                           : key == key::PgUp ? RecordListExit::PageUp
+                                              : RecordListExit::OtherKey;
       finish(n_ + 1, key);
       return true;
     }
-    if (mode_.name == "RECORDS") {
+    if (mode_.kind == ChoiceMode::Records) {
       finish(n_ + 1, key);
       return true;
     }
@@ -297,7 +304,7 @@ class ChoiceListRun {
       }
     } else if (key == key::F6) {
       item.replace(0, length, std::string(length, ' '));
-    } else if (isPrintable(key) && !(mode_.name == "COLNAME" &&
+    } else if (isPrintable(key) && !(mode_.kind == ChoiceMode::ColName &&
                                      std::string_view("()+-*/%,.=<>[]:'").find(key[0]) != std::string_view::npos)) {
       if (overwrite_) {
         item[column_] = key[0];
@@ -322,19 +329,19 @@ class ChoiceListRun {
   int64_t numberDeadline_ = -1;
   int column_ = 0;         // cursor in the editable modes
   bool overwrite_ = true;  // editable modes start in overwrite
+  ChoiceListResult result_;
 };
 
 }  // namespace
 
-void choiceList(SystemState& state, std::string_view mode, std::vector<std::string>& items, std::string_view statusText,
-                int topRow, int column, std::string_view align, int colour, int explode) {
-  ChoiceListRun(state, mode, items, topRow, column, align, colour).run(statusText, explode);
+ChoiceListResult choiceList(SystemState& state, std::vector<std::string>& items, const ChoiceListOptions& options) {
+  return ChoiceListRun(state, items, options).run(options);
 }
 
-void choiceList(SystemState& state, std::string_view mode, const std::vector<std::string>& items,
-                std::string_view statusText, int topRow, int column, std::string_view align, int colour, int explode) {
+ChoiceListResult choiceList(SystemState& state, const std::vector<std::string>& items,
+                            const ChoiceListOptions& options) {
   std::vector<std::string> copy = items;
-  choiceList(state, mode, copy, statusText, topRow, column, align, colour, explode);
+  return choiceList(state, copy, options);
 }
 
 }  // namespace kl

@@ -6,6 +6,7 @@
 #include "main/text/choice_list.h"
 #include "main/text/edit_cursor.h"
 #include "main/text/key_waiting.h"
+#include "main/text/spelling_check.h"
 #include "main/text/text_editors.h"
 #include "main/text/text_grid.h"
 #include "platform/bytes.h"
@@ -39,7 +40,7 @@ class TextEditor {
   TextEditor(SystemState& state, const Field& field, TextGrid grid, bool* clearOnFirstKey)
       : state_(state), field_(field), grid_(std::move(grid)), clear_(clearOnFirstKey) {}
 
-  std::string run() {
+  EditResult run() {
     reEnter();
     bool full = false;
     for (;;) {
@@ -50,7 +51,7 @@ class TextEditor {
         break;
       }
       placeCursor();
-      if (ed().request == "SPELL" && ed().feed.empty() && ed().spellingCheck) {
+      if (ed().request == "SPELL" && ed().feed.empty()) {
         runSpellingStep();
         if (!ed().feed.empty() || ed().request != "SPELL") continue;
       }
@@ -66,7 +67,7 @@ class TextEditor {
       if (leaving) break;
     }
     finish(full);
-    return grid_.text;
+    return {grid_.text, leaveKey_};
   }
 
  private:
@@ -157,15 +158,16 @@ class TextEditor {
     Console& con = state_.console;
     static const std::vector<std::string> kOffer = {"1   Cut  ", "2   Copy "};
     std::string box = con.saveRectangle(3, 60, 8, 80), status = con.saveRectangle(25, 1, 25, 80);
-    state_.choice = 1;
-    choiceList(state_, "CHOICE", kOffer, "", 4, 76, "R", state_.colours.overlaidWindow, 1);
+    int choice = choiceList(state_, kOffer,
+                            {.topRow = 4, .column = 76, .colour = state_.colours.overlaidWindow, .explode = true})
+                     .choice;
     con.restoreRectangle(3, 60, box);
     con.restoreRectangle(25, 1, status);
     int start = selectionStart(), end = selectionEnd();
     ed().selecting = false;
-    if (state_.choice > 2) return;
+    if (choice > 2) return;
     std::string selected = grid_.text.substr(start, end - start + 1);
-    if (state_.choice == 1) {
+    if (choice == 1) {
       // One edit for the whole selection: deleting it a character at a time would let the
       // word wrap move text into the part still to be deleted.
       if (cutSelection(grid_, start, end) == BlockEdit::Refused) return refuse();
@@ -187,20 +189,9 @@ class TextEditor {
     refused_ = true;
   }
 
-  void startSpelling() {
-    if (!ed().spellingCheck || state_.dictionaryMissing) return;
-    state_.console.writeAt(2, 65, "Spell-Checker On", state_.colours.statusAlert);
-    ed().request = "SPELL";
-  }
-
-  void endSpelling() {
-    state_.console.writeAt(2, 65, std::string(16, ' '), state_.colours.statusLine);
-    ed().request.clear();
-  }
-
   void runSpellingStep() {
     SpellingTarget target{grid_.text, grid_.cursor, field_.top, field_.left, grid_.width, field_.colour};
-    ed().spellingCheck(state_, target);
+    checkSpelling(state_, target);
     grid_.text.resize(static_cast<size_t>(grid_.size()), ' ');
     cursor() = std::clamp(cursor(), 0, grid_.size() - 1);
   }
@@ -243,7 +234,8 @@ class TextEditor {
     int& p = cursor();
     const int line = grid_.lineOf(p);
     if (key.ctrl && code == kCtrlS) {
-      startSpelling();
+      // A check shows the words it questions, and a concealed text must stay hidden.
+      if (!concealed()) requestSpellingCheck(state_);
       return handled();
     }
     if (key.is(key::F1)) {
@@ -260,7 +252,7 @@ class TextEditor {
     }
     if ((key.ctrl || key.alt) && !(key.ctrl && (code == kCtrlD || code == kCtrlP))) return false;
 
-    if (key.is(key::Esc) && ed().request == "SPELL") endSpelling();
+    if (key.is(key::Esc) && ed().request == "SPELL") endSpellingCheck(state_);
     if (key.is(key::F2) && ed().request == "SPELL") ed().request.clear();
     if (key.is(key::F3)) state_.entry.searchPosition = 0;
     if (!key.is(key::F6)) state_.entry.firstF6 = false;
@@ -346,7 +338,6 @@ class TextEditor {
     ed().feed.clear();
     if (ed().modeAfterFeed) ed().editMode = ed().modeAfterFeed;
     ed().modeAfterFeed = 0;
-    state_.lastKey = leaveKey_;
     if (full) return;
     if (!field_.block) grid_.text = padText(trimLeft(grid_.text), grid_.size());
     show();
@@ -364,22 +355,16 @@ class TextEditor {
 
 }  // namespace
 
-std::string editLine(SystemState& state, int row, int column, int colour, const std::string& text,
-                     bool& clearOnFirstKey, std::string_view mode) {
-  if (text.empty()) {
-    state.lastKey = key::Enter;
-    return text;
-  }
+EditResult editLine(SystemState& state, int row, int column, int colour, const std::string& text, bool& clearOnFirstKey,
+                    std::string_view mode) {
+  if (text.empty()) return {text, key::Enter};
   TextGrid grid(text, static_cast<int>(text.size()), 1);
   return TextEditor(state, Field{row, column, colour, false, mode}, std::move(grid), &clearOnFirstKey).run();
 }
 
-std::string editBlock(SystemState& state, int topRow, int leftColumn, int width, int lines, int colour,
-                      const std::string& text) {
-  if (width < 1 || lines < 1) {
-    state.lastKey = key::Enter;
-    return text;
-  }
+EditResult editBlock(SystemState& state, int topRow, int leftColumn, int width, int lines, int colour,
+                     const std::string& text) {
+  if (width < 1 || lines < 1) return {text, key::Enter};
   TextGrid grid(text.substr(0, static_cast<size_t>(width) * lines), width, lines);
   return TextEditor(state, Field{topRow, leftColumn, colour, true, ""}, std::move(grid), nullptr).run();
 }

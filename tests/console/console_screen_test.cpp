@@ -98,7 +98,7 @@ TEST_F(MessageBoxTest, BorderStylesAndThePendingError) {
   messageBox(sys.state, 5, 10, 9, 30, 112);
   EXPECT_EQ(sys.text(5, 10, 11), "\xDA\xC4");
   EXPECT_EQ(sys.text(9, 30, 30), "\xD9");
-  sys.state.errorFlag = 1;  // an error waiting to be shown: blank frames
+  sys.state.errorFlag = ErrorFlag::Set;  // an error waiting to be shown: blank frames
   messageBox(sys.state, 12, 10, 14, 30, 112);
   EXPECT_EQ(sys.text(12, 10, 11), "  ");
   EXPECT_EQ(frameCharacters(7).topLeft, '\xC9');

@@ -75,7 +75,7 @@ const BadSource kBadSources[] = {
     {"field_without_placeholder", "a.form", "form A\ntitle A\nfield NAME\n", 3, "has no placeholder"},
     {"bracket_not_closed", "a.form", "form A\ntitle A\npage\nPress [F2 to save\nend page\n", 4, "without its \"]\""},
     {"mask_wider_than_the_field", "a.form",
-     "form A\ntitle A\npage\n[CODE]\nend page\nfield CODE\n  type FORMATTED TEXT\n  mask ??-????\n", 6,
+     "form A\ntitle A\npage\n[CODE]\nend page\nfield CODE\n  type FORMATTED TEXT\n  mask ?\?-????\n", 6,
      "6 wide on screen but its mask"},
     {"number_of_another_length", "a.form", "form A\ntitle A\nfield N\n  type INTEGER\n  length 4\n  at 1 1 1 6\n", 3,
      "takes exactly 8 bytes"},

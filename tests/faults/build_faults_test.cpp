@@ -55,7 +55,8 @@ class BuildFaults : public ::testing::TestWithParam<std::tuple<BuildCase, FaultK
 };
 
 TEST_P(BuildFaults, LeaveTheTargetAsItWas) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   testing::addSmallApplication(tree, "app", testing::smallCustomerForm("Name", true));
   testing::buildFolders(folders(), target());
   c.change(tree);

@@ -59,7 +59,8 @@ class DirectoryFaults : public ::testing::TestWithParam<std::tuple<DirectoryCase
 };
 
 TEST_P(DirectoryFaults, LeaveWhatRecoveryNeeds) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   std::string before;
   for (int i = 0; i < c.entries; ++i) before += entry(c, "T" + std::to_string(1000 + 2 * i));
   const std::string added = entry(c, c.title);

@@ -68,7 +68,8 @@ Entries entriesOf(const std::string& bytes, int k, std::vector<std::string>& fau
 class IndexFaults : public ::testing::TestWithParam<std::tuple<IndexCase, FaultKind>> {};
 
 TEST_P(IndexFaults, LoseNoEntry) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   IndexFixture ix(c.k, 'T');
   c.setup(ix);
   const std::string before = ix.bytes();
@@ -102,9 +103,11 @@ TEST_P(IndexFaults, LoseNoEntry) {
     }
     // A split cut short may show entries twice (out of order), never lose one.
     for (const std::string& t : tree) EXPECT_NE(t.find("out of order"), std::string::npos) << t;
-    for (const auto& e : old)
-      if (c.last.kind != 'd' || e.second != c.last.record)
+    for (const auto& e : old) {
+      if (c.last.kind != 'd' || e.second != c.last.record) {
         EXPECT_NE(std::find(left.begin(), left.end(), e), left.end()) << "lost record " << e.second;
+      }
+    }
     for (const auto& e : left)
       EXPECT_TRUE(std::find(old.begin(), old.end(), e) != old.end() ||
                   std::find(now.begin(), now.end(), e) != now.end())

@@ -146,7 +146,8 @@ class FormOnDisk {
 class RecordFaults : public FormOnDisk, public ::testing::TestWithParam<std::tuple<RecordCase, FaultKind>> {};
 
 TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   disk.writeWholeFile("CUSTOMER.DEF", definitionBytes());
   disk.writeWholeFile("CUSTOMER.PPR", std::string(100, 'p'));
   {
@@ -180,7 +181,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     }
     inconsistencies = s.report.inconsistentIndexes.size();
   };
-  loop.check = [&](const FaultRun& run) {
+  loop.check = [&](const FaultRun&) {
     Store s(disk);
     const std::string data = disk.readWholeFile("CUSTOMER.DAT");
     const std::string& oldData = before.at("CUSTOMER.DAT");

@@ -39,7 +39,7 @@ TEST(DerivationScreen, AKeyClosesTheBoxAndTheScreenIsLeft) {
   Derivation dv(form.b.system.state, form.b.engine(), form.formulas);
   std::string before = form.b.system.row(12);
   form.b.system.terminal.type("{wait 100}x");
-  EXPECT_EQ(dv.deriveFields({1}), DerivationEnd::Unresolved);
+  EXPECT_EQ(dv.deriveFields({1}).end, DerivationEnd::Unresolved);
   EXPECT_EQ(form.b.system.row(12), before);
   EXPECT_TRUE(form.b.system.terminal.scriptDone());
 }
@@ -51,7 +51,7 @@ TEST(DerivationScreen, OverflowMessagesAreTypedOnRowTwo) {
   FormulaEngine engine(b.system.state, b.fields, b.values, line);
   b.system.console().writeAt(2, 1, "status", 7);
   b.system.terminal.setPatience(0);
-  EXPECT_EQ(engine.evaluateFormula(b.translate("1E300*1E300"), 1), "0");
+  EXPECT_EQ(engine.evaluateFormula(b.translate("1E300*1E300"), 1).text, "0");
   EXPECT_EQ(b.system.terminal.beeps().size(), 2u);
   // The second message left row 2 once its second had passed, and the row came back.
   EXPECT_EQ(b.system.text(2, 1, 6), "status");

@@ -65,7 +65,7 @@ TEST_F(DerivationTest, AFieldBeforeTheFieldItReadsSettlesOnTheSecondPass) {
   std::vector<double> afterPass;
   dv.hooks.redrawPage = [&] { afterPass.push_back(number(c)); };
   b.setValue(e, "5");
-  EXPECT_EQ(dv.deriveFields({e}), DerivationEnd::Settled);
+  EXPECT_EQ(dv.deriveFields({e}).end, DerivationEnd::Settled);
   EXPECT_EQ(number(d), 6);
   EXPECT_EQ(number(c), 12);
   ASSERT_EQ(afterPass.size(), 3u);  // the third pass finds nothing changed
@@ -80,7 +80,7 @@ TEST_F(DerivationTest, ACycleIsAbandonedAfterTwentyFivePasses) {
   Derivation& dv = open();
   int boxes = 0;
   dv.hooks.unresolved = [&] { ++boxes; };
-  EXPECT_EQ(dv.deriveFields({a}), DerivationEnd::Unresolved);
+  EXPECT_EQ(dv.deriveFields({a}).end, DerivationEnd::Unresolved);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(redraws, 25);
   EXPECT_EQ(dv.passCount, 0);
@@ -162,9 +162,9 @@ TEST_F(DerivationTest, DelayEndsThePassAndWaits) {
   field("Wait", "INTEGER", "", "Key[DELAY 300]");
   Derivation& dv = open();
   int64_t before = b.system.console().milliseconds();
-  dv.deriveFields({key});
+  DerivationResult result = dv.deriveFields({key});
   EXPECT_GE(b.system.console().milliseconds() - before, 300);
-  EXPECT_EQ(b.engine().outcome.delay, 0);
+  EXPECT_EQ(result.control.delay, 0);
   EXPECT_GE(redraws, 1);
 }
 
@@ -172,9 +172,36 @@ TEST_F(DerivationTest, AFailedFormulaOfTheEditedFieldSendsTheScreenBack) {
   int x = field("X", "FIXED POINT", "1", "X*1E300*1E300");
   Derivation& dv = open();
   dv.editedField = x;
-  EXPECT_EQ(dv.deriveFields({x}), DerivationEnd::FieldError);
+  DerivationResult result = dv.deriveFields({x});
+  EXPECT_EQ(result.end, DerivationEnd::FieldError);
   EXPECT_EQ(number(x), 0);
-  EXPECT_EQ(b.engine().derivationError, 1);
+  EXPECT_TRUE(result.failed);
+}
+
+// The screen acts on what the formulas of one derivation said, a later command replacing
+// what an earlier one set: here the message and the cursor of the first are taken back.
+TEST_F(DerivationTest, ControlCommandsAreGatheredInFormulaOrder) {
+  int key = field("Key", "INTEGER", "1");
+  field("Warn", "INTEGER", "", "Key[Too much CURSOR key]");
+  field("Sound", "INTEGER", "", "Key[BEEP]");
+  field("Move", "INTEGER", "", "Key[CURSOR nowhere]");
+  field("Mark", "INTEGER", "", "Key[DISABLE \"Save\"]");
+  Derivation& dv = open();
+  DerivationResult result = dv.deriveFields({key});
+  EXPECT_EQ(result.end, DerivationEnd::Settled);
+  EXPECT_FALSE(result.failed);
+  EXPECT_TRUE(result.control.beep);
+  EXPECT_EQ(result.control.message, "");
+  EXPECT_EQ(result.control.cursorField, 0);
+  EXPECT_EQ(result.control.disableText, "SAVE");
+  EXPECT_FALSE(result.control.run);
+
+  ControlOutcome screen;  // what a screen keeps between derivations
+  screen.takeOver(result.control);
+  screen.takeOver(ControlOutcome{.run = true});
+  EXPECT_TRUE(screen.beep) << "a later outcome without BEEP leaves the beep";
+  EXPECT_EQ(screen.disableText, "SAVE");
+  EXPECT_TRUE(screen.run);
 }
 
 }  // namespace

@@ -71,9 +71,12 @@ TEST_F(EvaluateTest, OperatorsLevelsAndOperands) {
       {"5", "5"},
       {"-5", "-5"},
   };
-  for (const Case& c : cases) EXPECT_EQ(b.eval(c.formula), c.result) << c.formula;
+  for (const Case& c : cases) {
+    FormulaResult r = b.evaluate(c.formula);
+    EXPECT_EQ(r.text, c.result) << c.formula;
+    EXPECT_FALSE(r.failed) << c.formula;
+  }
   EXPECT_TRUE(b.messages.shown.empty());
-  EXPECT_EQ(b.engine().derivationError, 0);
 }
 
 TEST_F(EvaluateTest, TextsAndComparisons) {
@@ -123,7 +126,8 @@ TEST_F(EvaluateTest, FieldsAndSystemValues) {
 }
 
 TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {
-  EXPECT_EQ(b.eval("1E300*1E300", 1), "0");
+  FormulaResult overflow = b.evaluate("1E300*1E300", 1);
+  EXPECT_EQ(overflow.text, "0");
   ASSERT_EQ(b.messages.shown.size(), 2u);
   EXPECT_EQ(b.messages.shown[0].text, "The derived value of \"PRICE\" is outside the system limits.");
   EXPECT_EQ(b.messages.shown[0].milliseconds, 2000);
@@ -131,7 +135,7 @@ TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {
   EXPECT_EQ(b.messages.shown[1].text, "The field value is now zero.");
   EXPECT_EQ(b.messages.shown[1].milliseconds, 1000);
   EXPECT_TRUE(b.messages.shown[1].beepFirst);
-  EXPECT_EQ(b.engine().derivationError, 1);
+  EXPECT_TRUE(overflow.failed);
 
   b.messages.shown.clear();
   EXPECT_EQ(b.eval("99999999*99999999*99"), "0");
@@ -147,61 +151,52 @@ TEST_F(EvaluateTest, OverflowShowsBothMessagesAndGivesZero) {
 }
 
 TEST_F(EvaluateTest, FailureInsideABracketZeroesOnlyThatBracket) {
-  EXPECT_EQ(b.eval("If(1=2,(10^400),5)", qty), "5");
+  FormulaResult r = b.evaluate("If(1=2,(10^400),5)", qty);
+  EXPECT_EQ(r.text, "5");
   ASSERT_EQ(b.messages.shown.size(), 2u);
   EXPECT_EQ(b.messages.shown[0].text, "The derived value of \"QTY\" is outside the system limits.");
-  EXPECT_EQ(b.engine().derivationError, 1);
+  EXPECT_TRUE(r.failed);
   // The failing bracket gives 0 to the expression around it.
   EXPECT_EQ(b.eval("(10^400)+7", qty), " 7");
 }
 
 TEST_F(EvaluateTest, OtherArithmeticErrorsGiveZeroSilently) {
-  EXPECT_EQ(b.eval("\"-8\"^.5"), "0");
-  EXPECT_EQ(b.eval("0^(0-1)"), "0");
+  for (const char* formula : {"\"-8\"^.5", "0^(0-1)"}) {
+    FormulaResult r = b.evaluate(formula);
+    EXPECT_EQ(r.text, "0") << formula;
+    EXPECT_TRUE(r.failed) << formula;
+  }
   EXPECT_TRUE(b.messages.shown.empty());
-  EXPECT_EQ(b.engine().derivationError, 1);
 }
 
 TEST_F(EvaluateTest, ControlCommands) {
-  FormulaEngine& e = b.engine();
-  EXPECT_EQ(b.eval("[BEEP]"), "");
-  EXPECT_EQ(e.outcome.beep, "Y");
-  EXPECT_EQ(e.outcome.message, "");
-  e.outcome.clear();
+  using Parts = FormulaBench::MessageParts;
+  EXPECT_EQ(b.messageParts("[BEEP]"), Parts("", true, ""));
+  EXPECT_EQ(b.messageParts("Price*2[Too much]"), Parts(" 25", false, "Too much"));
+  EXPECT_EQ(b.messageParts("Price*2"), Parts(" 25", false, "-"));
 
-  EXPECT_EQ(b.eval("Price*2[Too much]"), " 25");
-  EXPECT_EQ(e.outcome.message, "Too much");
-  EXPECT_EQ(e.outcome.beep, "");
+  ControlOutcome o = b.evaluate("[beep Check this CURSOR name]").control;
+  EXPECT_TRUE(o.beep);
+  EXPECT_EQ(o.message, " Check this ");
+  EXPECT_EQ(o.cursorField, name);
+  EXPECT_EQ(b.evaluate("[CURSOR nowhere]").control.cursorField, 0);
 
-  b.eval("[beep Check this CURSOR name]");
-  EXPECT_EQ(e.outcome.beep, "Y");
-  EXPECT_EQ(e.outcome.message, " Check this ");
-  EXPECT_EQ(e.outcome.cursorField, name);
-  b.eval("[CURSOR nowhere]");
-  EXPECT_EQ(e.outcome.cursorField, 0);
-
-  b.eval("[RUN]");
-  EXPECT_EQ(e.outcome.run, "Y");
-  b.eval("[clearfields]");
-  EXPECT_EQ(e.outcome.clearFields, 1);
+  EXPECT_TRUE(b.evaluate("[RUN]").control.run);
+  EXPECT_TRUE(b.evaluate("[clearfields]").control.clearFields);
   // Capitalising cuts at quotes and brackets alike, so a quote inside a command is
   // capitalised.
-  b.eval("[DISABLE \"Save\" now]");
-  EXPECT_EQ(e.outcome.disableText, "SAVE");
-  b.eval("[DELAY 500]");
-  EXPECT_EQ(e.outcome.delay, 500);
+  EXPECT_EQ(b.evaluate("[DISABLE \"Save\" now]").control.disableText, "SAVE");
+  EXPECT_EQ(b.evaluate("[DELAY 500]").control.delay, 500);
   EXPECT_TRUE(b.messages.shown.empty());
 
   for (const char* bad : {"[DELAY 0]", "[DELAY 40000]"}) {
     b.messages.shown.clear();
-    b.eval(bad);
-    EXPECT_EQ(e.outcome.delay, 1000) << bad;
+    EXPECT_EQ(b.evaluate(bad).control.delay, 1000) << bad;
     ASSERT_EQ(b.messages.shown.size(), 1u);
     EXPECT_EQ(b.messages.shown[0].text, "The delay time in \"- Code Line -\" is outside system limits OK!");
   }
   // Brackets inside a message are part of the text.
-  b.eval("[Total (net)]");
-  EXPECT_EQ(e.outcome.message, "Total (net)");
+  EXPECT_EQ(b.evaluate("[Total (net)]").control.message, "Total (net)");
 }
 
 TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {

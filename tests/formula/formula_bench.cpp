@@ -46,8 +46,13 @@ std::string FormulaBench::translate(const std::string& formula, const std::strin
   return text;
 }
 
-std::string FormulaBench::eval(const std::string& formula, int field) {
+FormulaResult FormulaBench::evaluate(const std::string& formula, int field) {
   return engine().evaluateFormula(translate(formula), field);
+}
+
+FormulaBench::MessageParts FormulaBench::messageParts(const std::string& formula, int field) {
+  FormulaResult r = evaluate(formula, field);
+  return {r.text, r.control.beep, r.control.message.value_or("-")};
 }
 
 FormulaEngine& FormulaBench::engine() {

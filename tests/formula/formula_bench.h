@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "main/formula/formula_engine.h"
@@ -34,7 +35,12 @@ class FormulaBench {
 
   std::string translate(const std::string& formula, const std::string& prefix = "");
   // Translates and evaluates; field is the formula's own field (0: a code line).
-  std::string eval(const std::string& formula, int field = 0);
+  FormulaResult evaluate(const std::string& formula, int field = 0);
+  // The result text alone.
+  std::string eval(const std::string& formula, int field = 0) { return evaluate(formula, field).text; }
+  // The result text, the beep and the message ("-" when none) of a formula.
+  using MessageParts = std::tuple<std::string, bool, std::string>;
+  MessageParts messageParts(const std::string& formula, int field = 0);
 
   FormulaEngine& engine();
   Settings& settings() { return system.state.settings; }

@@ -55,15 +55,11 @@ TEST_F(FunctionsTest, IfEvaluatesOnlyWhatItNeeds) {
 }
 
 TEST_F(FunctionsTest, IfCarriesTheCommandTailOfItsValue) {
-  EXPECT_EQ(b.eval("If(1=1, \"yes\"[BEEP ok], \"no\")"), "yes");
-  EXPECT_EQ(b.engine().outcome.beep, "Y");
-  EXPECT_EQ(b.engine().outcome.message, " ok");
-  b.engine().outcome.clear();
-  EXPECT_EQ(b.eval("If(1=2, \"yes\"[BEEP ok], \"no\")"), "no");
-  EXPECT_EQ(b.engine().outcome.beep, "");
+  using Parts = FormulaBench::MessageParts;
+  EXPECT_EQ(b.messageParts("If(1=1, \"yes\"[BEEP ok], \"no\")"), Parts("yes", true, " ok"));
+  EXPECT_EQ(b.messageParts("If(1=2, \"yes\"[BEEP ok], \"no\")"), Parts("no", false, "-"));
   // An empty value with a command keeps the field and still beeps.
-  EXPECT_EQ(b.eval("If(Qty=4, [BEEP Four])", price), "12.5");
-  EXPECT_EQ(b.engine().outcome.message, " Four");
+  EXPECT_EQ(b.messageParts("If(Qty=4, [BEEP Four])", price), Parts("12.5", true, " Four"));
 }
 
 TEST_F(FunctionsTest, DefaultJointextAndLookup) {
@@ -149,7 +145,7 @@ TEST_F(FunctionsTest, RandomCoversItsRange) {
   b.engine().seedRandom(7);
   std::string internal = b.translate("Random(5, 1)");
   std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(b.engine().evaluateFormula(internal, 0));
+  for (int i = 0; i < 200; ++i) seen.insert(b.engine().evaluateFormula(internal, 0).text);
   EXPECT_EQ(seen, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
 

@@ -60,7 +60,7 @@ TEST(TranslateTest, FieldCodeBytesAreNeverTakenForText) {
   for (int f = 1; f <= 40; ++f) b.addField("F" + std::to_string(f), "INTEGER", std::to_string(f));
   std::string internal = b.translate("f32 + f34 + f40 + (1)");
   EXPECT_EQ(internal, code(32) + "+" + code(34) + "+" + code(40) + "+" + bracket() + "1)");
-  EXPECT_EQ(b.engine().evaluateFormula(internal, 0), " 107");
+  EXPECT_EQ(b.engine().evaluateFormula(internal, 0).text, " 107");
 }
 
 TEST(TranslateTest, NamePrefixIsRemovedBeforeTheSearch) {

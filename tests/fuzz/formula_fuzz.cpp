@@ -57,6 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kl::translateFormula(internal, {form.ordered, form.state.functionNames, form.engine.characters()});
   for (int field = 0; field <= 3; ++field) form.engine.evaluateFormula(internal, field);
   form.engine.evaluateFormula(text, 1);
-  form.engine.outcome.clear();
   return 0;
 }

@@ -63,7 +63,8 @@ TEST_F(ShippedMessageFile, EveryBlockLiesAtItsOffsetWithItsLines) {
   }
 }
 
-// The sources of data/messages say the same offsets and line counts as the readers' table.
+// The sources of data/messages say the same offsets and line counts as the readers' table
+// (the dictionary index has no source: the dictionary build writes it).
 TEST(MessageSources, AgreeWithTheBlockTable) {
   std::vector<std::pair<uint64_t, size_t>> sources;
   for (const auto& entry : std::filesystem::directory_iterator(environment("KL_SOURCE_DIR") + "/data/messages")) {
@@ -74,7 +75,8 @@ TEST(MessageSources, AgreeWithTheBlockTable) {
   }
   std::sort(sources.begin(), sources.end());
   std::vector<std::pair<uint64_t, size_t>> table;
-  for (const MessageBlockShape& shape : kMessageBlocks) table.emplace_back(shape.block, shape.lines);
+  for (const MessageBlockShape& shape : kMessageBlocks)
+    if (shape.block != kDictionaryIndexBlock) table.emplace_back(shape.block, shape.lines);
   EXPECT_EQ(sources, table);
 }
 
@@ -178,12 +180,16 @@ bool isPhoneticKey(const std::string& key) {
   return key.size() < 3 || key.substr(1, key.size() - 2).find('a') == std::string::npos;
 }
 
+// Lines of blocks the dictionary does not reach hold "z", greater than every key.
 TEST_F(ShippedMessageFile, DictionaryIndexHoldsAscendingPhoneticKeys) {
   std::vector<std::string> keys = lines(kDictionaryIndexBlock);
   ASSERT_EQ(keys.size(), 21u);
-  for (const std::string& key : keys) EXPECT_TRUE(isPhoneticKey(key)) << key;
-  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-  EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+  auto unused = std::find(keys.begin(), keys.end(), "z");
+  EXPECT_GE(unused - keys.begin(), 10) << "an English list fills more than ten blocks";
+  for (auto k = keys.begin(); k != unused; ++k) EXPECT_TRUE(isPhoneticKey(*k)) << *k;
+  EXPECT_TRUE(std::all_of(unused, keys.end(), [](const std::string& k) { return k == "z"; }));
+  EXPECT_TRUE(std::is_sorted(keys.begin(), unused));
+  EXPECT_EQ(std::adjacent_find(keys.begin(), unused), unused);
 }
 
 // A restore must read exactly what a backup wrote.

@@ -14,9 +14,11 @@ namespace {
 struct ProcedureScript {
   int inputCalls = 1;  // calls until the input screen is done
   bool cancel = false;
-  std::vector<std::string> requests;  // the pending actions of the steps before the last
-  std::vector<ProcedureEnd> ends;     // how each run ends; later runs end plainly
+  std::vector<PendingAction> requests;  // the pending actions of the steps before the last
+  std::vector<ProcedureEnd> ends;       // how each run ends; later runs end plainly
   int errorLine = 0;
+  std::string errorMessage;
+  int destination = 0;  // how the run left it; 0 as it began
 };
 
 ProcedureEnd endedBy(int request, std::string file = "", std::string title = "", bool repeat = false) {
@@ -36,9 +38,9 @@ class ScriptedSession : public ProcedureSession {
   void inputScreen(SystemState& state, bool recalled) override {
     log_.push_back("input " + start_.fileName + (recalled ? " recalled" : ""));
     if (++inputCalls_ < script_.inputCalls) {
-      state.pendingAction = "Y";
+      state.pendingAction = PendingAction::CallAgain;
     } else if (script_.cancel) {
-      state.errorFlag = 1;
+      state.errorFlag = ErrorFlag::Set;
     }
     step_ = 0;
   }
@@ -48,13 +50,18 @@ class ScriptedSession : public ProcedureSession {
       return;
     }
     log_.push_back("run over, title " + state.currentTitle);
-    state.errorFlag = script_.errorLine;
     ++runs_;
   }
   void evaluateFormula(SystemState&) override { log_.push_back("evaluate"); }
   void runExternalCommand(SystemState&) override { log_.push_back("external"); }
   void writeVariableListing(SystemState&, const std::string& file) override { log_.push_back("listing " + file); }
-  ProcedureEnd end() const override { return runs_ <= script_.ends.size() ? script_.ends[runs_ - 1] : ProcedureEnd{}; }
+  ProcedureEnd end() const override {
+    ProcedureEnd end = runs_ <= script_.ends.size() ? script_.ends[runs_ - 1] : ProcedureEnd{};
+    end.errorLine = script_.errorLine;
+    end.errorMessage = script_.errorMessage;
+    end.destination = script_.destination;
+    return end;
+  }
 
  private:
   ProcedureStart start_;
@@ -94,7 +101,8 @@ TEST(RunningAProcedure, ServesTheInterpretersRequestsBetweenSteps) {
   s.writeProcedure("MONTHEND", kOutputToScreen);
   s.dir.write("MONTHEND.DEF", "definition");
   s.scripts["MONTHEND"].inputCalls = 2;
-  s.scripts["MONTHEND"].requests = {"Y", "E", "R"};
+  s.scripts["MONTHEND"].requests = {PendingAction::EvaluateFormula, PendingAction::ExternalCommand,
+                                    PendingAction::ListVariables};
   s.run("MONTHEND", "Month End           ");
   EXPECT_EQ(s.log, (std::vector<std::string>{
                        "open MONTHEND to 1 with input screen", "input MONTHEND", "input MONTHEND", "evaluate",
@@ -152,7 +160,7 @@ TEST(RunningAProcedure, LeavingTheInputScreenRunsNothing) {
   s.scripts["MONTHEND"].cancel = true;
   s.run("MONTHEND", "Month End");
   EXPECT_EQ(s.log, (std::vector<std::string>{"open MONTHEND to 1", "input MONTHEND"}));
-  EXPECT_EQ(s.state.errorFlag, 0);
+  EXPECT_EQ(s.state.errorFlag, ErrorFlag::None);
 }
 
 TEST(RunningAProcedure, AFailedRunIsReportedUnderItsTitle) {
@@ -162,9 +170,33 @@ TEST(RunningAProcedure, AFailedRunIsReportedUnderItsTitle) {
   s.terminal.type("{wait 200}x");
   s.run("MONTHEND", "Month End           ");
   EXPECT_EQ(s.text(9, 16, 63), "There is an error in the \"Month End\" Procedure !") << "centred";
-  EXPECT_EQ(s.state.errorFlag, 0);
+  EXPECT_EQ(s.state.errorFlag, ErrorFlag::None);
   EXPECT_TRUE(s.terminal.scriptDone()) << "a key was awaited";
   EXPECT_EQ(s.log.back(), "run over, title Month End           ") << "no output shown";
+}
+
+TEST(RunningAProcedure, WhatStoppedTheRunIsShownBelowTheTitle) {
+  ProcedureSystem s;
+  s.writeProcedure("MONTHEND", kOutputToScreen);
+  s.scripts["MONTHEND"].errorLine = 3;
+  s.scripts["MONTHEND"].errorMessage = "Unknown procedure name !";
+  s.terminal.type("{wait 200}x");
+  s.run("MONTHEND", "Month End");
+  EXPECT_EQ(s.text(12, 24, 55), "Line 3: Unknown procedure name !") << "centred in a box under the first";
+  EXPECT_EQ(s.text(11, 10, 10), "\xC9");
+}
+
+TEST(RunningAProcedure, TheOutputIsShownWhenTheRunEndsWithTheScreenAsItsDestination) {
+  ProcedureSystem s;
+  s.writeProcedure("TOSCREEN", kOutputToScreen);
+  s.writeProcedure("TODISK", kOutputToDisk);
+  s.scripts["TOSCREEN"].destination = kOutputToDisk;  // EXIT PROCEDURE, or Output = "Disk"
+  s.scripts["TODISK"].destination = kOutputToScreen;
+  s.run("TOSCREEN", "To screen");
+  s.run("TODISK", "To disk");
+  EXPECT_EQ(s.log, (std::vector<std::string>{"open TOSCREEN to 1", "input TOSCREEN", "run over, title To screen",
+                                             "open TODISK to 4", "input TODISK", "run over, title To disk",
+                                             "view TODISK.R1 as To disk"}));
 }
 
 TEST(RunningAProcedure, AChainRunsTheNextProcedureWithItsOwnDestination) {

@@ -18,16 +18,16 @@ MenuItem linkedItem(const std::string& argument, const std::string& link) {
 
 const std::string kNoLink(8, '\0');
 
-// The entry screen is called until it leaves the pending action at "N", with its texts
+// The entry screen is called until it leaves the pending action at None, with its texts
 // loaded and the item's argument as the title.
 TEST(SubsystemActions, TheEntryScreenIsCalledUntilItIsDone) {
   testing::HeadlessSystem s;
   s.dir.write("KL.MSG", std::string(kEntryScreenBlock, ' ') + "entry text\r\n");
   std::vector<std::string> calls;
   EntryScreen screen = [&](SystemState& state, const std::string& form, bool browse) {
-    EXPECT_EQ(state.pendingAction, "N") << "set before each call";
+    EXPECT_EQ(state.pendingAction, PendingAction::None) << "set before each call";
     calls.push_back(form + (browse ? " browse " : " entry ") + state.currentTitle + " " + state.messages.at(0));
-    if (calls.size() < 3) state.pendingAction = "Y";
+    if (calls.size() < 3) state.pendingAction = PendingAction::CallAgain;
   };
   formScreenAction(screen, true)(s.state, linkedItem("Customers           ", "CUSTOMER"));
   EXPECT_EQ(calls, std::vector<std::string>(3, "CUSTOMER browse Customers            entry text"));

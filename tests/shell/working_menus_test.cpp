@@ -119,7 +119,7 @@ TEST_F(WorkingMenus, TheFirstMenuWithThePasswordWinsWhateverItsStatus) {
 TEST_F(WorkingMenus, NoMenuWithThePasswordBeepsAndSetsTheErrorFlag) {
   EXPECT_FALSE(buildWorkingMenus(h.state, "WRONG"));
   EXPECT_EQ(h.terminal.beeps().size(), 1u);
-  EXPECT_NE(h.state.errorFlag, 0);
+  EXPECT_EQ(h.state.errorFlag, ErrorFlag::Set);
   EXPECT_FALSE(h.dir.exists("MENUS1"));
   EXPECT_EQ(h.state.loginRecord, 0);
 }

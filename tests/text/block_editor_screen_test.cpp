@@ -44,6 +44,7 @@ void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 class BlockEditorTest : public ::testing::Test {
  protected:
   testing::HeadlessSystem sys;
+  std::string lastKey;  // the key that ended the last edit
 
   // Puts the cursor at (line, column) the way the editor's callers do after F1.
   void startAt(int line, int column) {
@@ -54,8 +55,10 @@ class BlockEditorTest : public ::testing::Test {
   std::vector<std::string> edit(const std::vector<std::string>& before, const std::string& keys) {
     sys.terminal.type(keys);
     int width = static_cast<int>(before[0].size()), lines = static_cast<int>(before.size());
-    return gridLines(editBlock(sys.state, kTop, kLeft, width, lines, sys.state.colours.fieldColour, gridText(before)),
-                     before[0].size());
+    EditResult edited =
+        editBlock(sys.state, kTop, kLeft, width, lines, sys.state.colours.fieldColour, gridText(before));
+    lastKey = edited.lastKey;
+    return gridLines(edited.text, before[0].size());
   }
   std::vector<std::string> screenGrid(int width, int lines) {
     std::string text;
@@ -71,7 +74,7 @@ TEST_P(BlockEditor, Keys) {
   sys.state.editor.editMode = c.editMode;
   startAt(c.line, c.column);
   EXPECT_EQ(edit(c.before, c.keys), c.after);
-  EXPECT_EQ(keyName({sys.state.lastKey, 0}), keyName({c.lastKey, 0}));
+  EXPECT_EQ(keyName({lastKey, 0}), keyName({c.lastKey, 0}));
   EXPECT_TRUE(sys.terminal.scriptDone());
   EXPECT_EQ(screenGrid(static_cast<int>(c.before[0].size()), static_cast<int>(c.before.size())), c.after);
   EXPECT_EQ(sys.terminal.beeps().size(), c.beeps);

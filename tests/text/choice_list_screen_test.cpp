@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "main/console/date_line.h"
 #include "platform/bytes.h"
 #include "tests/support/digit_wait.h"
@@ -28,15 +30,49 @@ std::vector<std::string> manyItems(int n) {
 
 const std::vector<std::string> kMenu = numbered({"Data Entry  ", "Data Browse ", "Run Procedure"});
 
+// The modes by the names the tables use.
+ChoiceMode modeNamed(std::string_view name) {
+  static const std::map<std::string_view, ChoiceMode> kModes = {
+      {"CHOICE", ChoiceMode::Choice},         {"NUMRUN", ChoiceMode::NumRun}, {"NUMRUN2", ChoiceMode::NumRun2},
+      {"CHOICE2", ChoiceMode::Choice2},       {"PRINT", ChoiceMode::Print},   {"MENU", ChoiceMode::Menu},
+      {"MENU2", ChoiceMode::Menu2},           {"CHECK", ChoiceMode::Check},   {"MESSAGE", ChoiceMode::Message},
+      {"FUNCTIONS", ChoiceMode::Functions},   {"RELS", ChoiceMode::Rels},     {"RECORDS", ChoiceMode::Records},
+      {"FUNCTIONS2", ChoiceMode::Functions2}, {"BROWSE", ChoiceMode::Browse}, {"COLLECT", ChoiceMode::Collect},
+      {"COLNAME", ChoiceMode::ColName}};
+  return kModes.at(name);
+}
+
 class ChoiceListTest : public ::testing::Test {
  protected:
   testing::HeadlessSystem sys;
-  void SetUp() override { sys.state.choice = 1; }
+  // The highlight starts where the last list left it, as a caller that keeps the choice does.
+  int choice = 1;
+  ChoiceListResult result;
 
+  ChoiceListOptions options(std::string_view mode, int top = 3, int column = 40, BoxAlign align = BoxAlign::Right) {
+    return {.mode = modeNamed(mode),
+            .topRow = top,
+            .column = column,
+            .align = align,
+            .colour = sys.state.colours.firstWindow,
+            .highlighted = choice};
+  }
   void run(std::string_view mode, const std::vector<std::string>& items, const std::string& script,
-           std::string_view status = "", int top = 3, int column = 70, std::string_view align = "R") {
+           std::string_view status = "", int top = 3, int column = 70, BoxAlign align = BoxAlign::Right) {
     sys.terminal.type(script);
-    choiceList(sys.state, mode, items, status, top, column, align, sys.state.colours.firstWindow, 0);
+    ChoiceListOptions o = options(mode, top, column, align);
+    o.statusText = status;
+    result = choiceList(sys.state, items, o);
+    choice = result.choice;
+  }
+  // A two-character status text used to be the preselection: the number it holds.
+  void runPreselected(std::string_view mode, const std::vector<std::string>& items, const std::string& script,
+                      int preselection) {
+    sys.terminal.type(script);
+    ChoiceListOptions o = options(mode, 3, 70);
+    o.preselection = preselection;
+    result = choiceList(sys.state, items, o);
+    choice = result.choice;
   }
   // The item rows that show the highlight bar at the given column.
   std::vector<int> highlightedRows(int column) {
@@ -59,14 +95,14 @@ TEST_F(ChoiceListTest, ThirtyItemsFromRowThreeEndAtRowTwentyOneInPagesOfSeventee
   EXPECT_EQ(sys.text(16, 58, 69), "30  Item 30 ");
   EXPECT_EQ(sys.text(17, 58, 69), std::string(12, ' '));
   EXPECT_EQ(highlightedRows(60), std::vector<int>{16});
-  EXPECT_EQ(sys.state.choice, 31);
+  EXPECT_EQ(choice, 31);
 
   run("CHOICE", manyItems(30), "{End}{Enter}");
-  EXPECT_EQ(sys.state.choice, 30);
+  EXPECT_EQ(choice, 30);
 }
 
 TEST_F(ChoiceListTest, AlignLeftAndShortLists) {
-  run("CHOICE", kMenu, "{Esc}", "", 5, 10, "L");
+  run("CHOICE", kMenu, "{Esc}", "", 5, 10, BoxAlign::Left);
   // Left edge at column 10, right edge 10 + 16 + 1; bottom = 5 + 3 + 1.
   EXPECT_EQ(sys.text(5, 10, 10), "\xC9");
   EXPECT_EQ(sys.text(5, 27, 27), "\xBB");
@@ -90,7 +126,7 @@ TEST_F(ChoiceListTest, BorderStylesAndTheShadow) {
   EXPECT_EQ(sys.console().readAttributeAt(6, 42), sys.state.colours.shadow);
   EXPECT_EQ(sys.console().readAttributeAt(10, 30), sys.state.colours.shadow);
   sys.state.borderStyle = 1;
-  sys.state.errorFlag = 1;  // an error waiting to be shown draws blank frames
+  sys.state.errorFlag = ErrorFlag::Set;  // an error waiting to be shown draws blank frames
   run("PRINT", kMenu, "", "", 5, 40);
   EXPECT_EQ(sys.text(5, 23, 23), " ");
 }
@@ -105,9 +141,9 @@ void PrintTo(const PageCase& c, std::ostream* os) { *os << "from " << c.startCho
 class ChoiceListPaging : public ChoiceListTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(ChoiceListPaging, ThirtyItemsSeventeenAPage) {
-  sys.state.choice = GetParam().startChoice;
+  choice = GetParam().startChoice;
   run("CHOICE", manyItems(30), GetParam().keys + "{Enter}");
-  EXPECT_EQ(sys.state.choice, GetParam().expected);
+  EXPECT_EQ(choice, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChoiceListPaging,
@@ -121,56 +157,56 @@ INSTANTIATE_TEST_SUITE_P(Keys, ChoiceListPaging,
                                            PageCase{2, "{End}", 30}));
 
 TEST_F(ChoiceListTest, CheckModeStartsOnTheFirstItem) {
-  sys.state.choice = 3;
+  choice = 3;
   run("CHECK", kMenu, "{Enter}");
-  EXPECT_EQ(sys.state.choice, 1);
+  EXPECT_EQ(choice, 1);
 }
 
 TEST_F(ChoiceListTest, TypingANumberInAMenuReturnsItAfterTwoHundredMilliseconds) {
   auto items = manyItems(12);
   int64_t start = sys.terminal.localMilliseconds();
   run("NUMRUN", items, "1");
-  EXPECT_EQ(sys.state.choice, 1);
+  EXPECT_EQ(choice, 1);
   int64_t elapsed = sys.terminal.localMilliseconds() - start;
   EXPECT_GE(elapsed, 200);
   EXPECT_LT(elapsed, 260);
 
   run("NUMRUN", items, "12");  // a second digit that follows at once is part of the number
-  EXPECT_EQ(sys.state.choice, 12);
+  EXPECT_EQ(choice, 12);
   run("NUMRUN", items, "9" + testing::kAfterDigits);  // a number above n is taken as n
-  EXPECT_EQ(sys.state.choice, 9);
+  EXPECT_EQ(choice, 9);
   run("NUMRUN", items, "19");
-  EXPECT_EQ(sys.state.choice, 12);
+  EXPECT_EQ(choice, 12);
   run("CHOICE", items, "3" + testing::kAfterDigits + "{Enter}");  // plain lists wait for Enter
-  EXPECT_EQ(sys.state.choice, 3);
-  sys.state.choice = 1;
+  EXPECT_EQ(choice, 3);
+  choice = 1;
   run("NUMRUN", items, "4{Down}{Enter}");  // another key before the pause ends takes over
-  EXPECT_EQ(sys.state.choice, 5);
+  EXPECT_EQ(choice, 5);
 }
 
 TEST_F(ChoiceListTest, LettersSearchTheTextAfterTheNumber) {
   for (auto [keys, expected] :
        {std::pair{"D", 1}, {"DATA B", 2}, {"data b", 2}, {"r", 3}, {"X", 1}, {"DXR", 3}, {"{Down}{Down}Q", 1}}) {
-    sys.state.choice = 1;
+    choice = 1;
     run("CHOICE", kMenu, std::string(keys) + "{Enter}");
-    EXPECT_EQ(sys.state.choice, expected) << keys;
+    EXPECT_EQ(choice, expected) << keys;
   }
   // A digit while a search runs belongs to the search.
-  sys.state.choice = 1;
+  choice = 1;
   run("CHOICE", numbered({"A1", "A2", "A3"}), "A3{Enter}");
-  EXPECT_EQ(sys.state.choice, 3);
+  EXPECT_EQ(choice, 3);
 }
 
-TEST_F(ChoiceListTest, TwoCharacterStatusPreselects) {
+TEST_F(ChoiceListTest, APreselectionIsTakenAsTyped) {
   auto items = manyItems(12);
-  run("NUMRUN", items, "{Enter}", integerBytes(11));
-  EXPECT_EQ(sys.state.choice, 11);
+  runPreselected("NUMRUN", items, "{Enter}", 11);
+  EXPECT_EQ(choice, 11);
   EXPECT_EQ(sys.text(25, 1, 80), std::string(kChoiceHelpLine));
   // The preselection starts no number: a digit typed afterwards is a new one.
-  run("CHOICE", items, "2{Enter}", integerBytes(5));
-  EXPECT_EQ(sys.state.choice, 2);
-  run("CHOICE", items, "{Enter}", integerBytes(-3));
-  EXPECT_EQ(sys.state.choice, 2);
+  runPreselected("CHOICE", items, "2{Enter}", 5);
+  EXPECT_EQ(choice, 2);
+  runPreselected("CHOICE", items, "{Enter}", -3);
+  EXPECT_EQ(choice, 2);
 }
 
 TEST_F(ChoiceListTest, RowTwentyFive) {
@@ -189,8 +225,8 @@ TEST_F(ChoiceListTest, RowTwentyFive) {
 struct EndCase {
   std::string mode, keys;
   int choice;
-  std::string lastKey;  // "-" when left alone
-  int errorFlag;
+  std::string lastKey;  // "-" when the mode tells none
+  RecordListExit recordExit = RecordListExit::None;
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.mode << " " << c.keys; }
 
@@ -199,59 +235,62 @@ class ChoiceListEnding : public ChoiceListTest, public ::testing::WithParamInter
 // Three items, the highlight starting on item 1.
 TEST_P(ChoiceListEnding, KeysThatEndTheList) {
   const EndCase& c = GetParam();
-  sys.state.lastKey = "-";
   run(c.mode, kMenu, c.keys);
-  EXPECT_EQ(sys.state.choice, c.choice);
-  EXPECT_EQ(keyName({sys.state.lastKey, 0}), c.lastKey == "-" ? "-" : keyName({c.lastKey, 0}));
-  EXPECT_EQ(sys.state.errorFlag, c.errorFlag);
+  EXPECT_EQ(result.choice, c.choice);
+  EXPECT_EQ(result.lastKey.empty() ? "-" : keyName({result.lastKey, 0}),
+            c.lastKey == "-" ? "-" : keyName({c.lastKey, 0}));
+  EXPECT_EQ(result.recordExit, c.recordExit);
   EXPECT_TRUE(sys.terminal.scriptDone());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Esc, ChoiceListEnding,
-    ::testing::Values(EndCase{"CHOICE", "{Esc}", 4, "-", 0}, EndCase{"NUMRUN", "{Esc}", 4, "-", 0},
-                      EndCase{"NUMRUN2", "{Esc}", 4, key::Esc, 0}, EndCase{"CHOICE2", "{Esc}", 4, key::Esc, 0},
-                      EndCase{"MENU2", "{Esc}", 4, "-", 0}, EndCase{"CHECK", "{Esc}", 4, "-", 0},
-                      EndCase{"FUNCTIONS", "{Esc}", 4, "-", 0}, EndCase{"FUNCTIONS2", "{Esc}", 4, "-", 0},
-                      EndCase{"RELS", "{Esc}", 4, key::Esc, 0}, EndCase{"RECORDS", "{Esc}", 4, "-", 1},
-                      EndCase{"BROWSE", "{Esc}", 4, "-", 1}, EndCase{"COLLECT", "{Esc}", 4, "-", 0},
-                      EndCase{"COLNAME", "{Esc}", 4, "-", 0}, EndCase{"MESSAGE", "{Down}", 1, "-", 0},
-                      EndCase{"MESSAGE", "{Esc}", 1, "-", 0}));
+INSTANTIATE_TEST_SUITE_P(Esc, ChoiceListEnding,
+                         ::testing::Values(EndCase{"CHOICE", "{Esc}", 4, "-"}, EndCase{"NUMRUN", "{Esc}", 4, "-"},
+                                           EndCase{"NUMRUN2", "{Esc}", 4, key::Esc},
+                                           EndCase{"CHOICE2", "{Esc}", 4, key::Esc}, EndCase{"MENU2", "{Esc}", 4, "-"},
+                                           EndCase{"CHECK", "{Esc}", 4, "-"}, EndCase{"FUNCTIONS", "{Esc}", 4, "-"},
+                                           EndCase{"FUNCTIONS2", "{Esc}", 4, "-"},
+                                           EndCase{"RELS", "{Esc}", 4, key::Esc},
+                                           EndCase{"RECORDS", "{Esc}", 4, "-", RecordListExit::Escape},
+                                           EndCase{"BROWSE", "{Esc}", 4, key::Esc, RecordListExit::Escape},
+                                           EndCase{"COLLECT", "{Esc}", 4, "-"}, EndCase{"COLNAME", "{Esc}", 4, "-"},
+                                           EndCase{"MESSAGE", "{Down}", 1, "-"}, EndCase{"MESSAGE", "{Esc}", 1, "-"}));
 
 INSTANTIATE_TEST_SUITE_P(AltCountsAsEsc, ChoiceListEnding,
-                         ::testing::Values(EndCase{"CHOICE", "{Alt+X}", 4, "-", 0},
-                                           EndCase{"NUMRUN2", "{Alt+F1}", 4, key::Esc, 0},
-                                           EndCase{"BROWSE", "{Alt+Q}", 4, "-", 1},
-                                           EndCase{"FUNCTIONS", "{Alt+X}{Enter}", 1, "-", 0}));
+                         ::testing::Values(EndCase{"CHOICE", "{Alt+X}", 4, "-"},
+                                           EndCase{"NUMRUN2", "{Alt+F1}", 4, key::Esc},
+                                           EndCase{"BROWSE", "{Alt+Q}", 4, key::Esc, RecordListExit::Escape},
+                                           EndCase{"FUNCTIONS", "{Alt+X}{Enter}", 1, "-"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ModeKeys, ChoiceListEnding,
-    ::testing::Values(EndCase{"CHOICE", "{Right}{Tab}{F4}{Down}{Enter}", 2, "-", 0},
-                      EndCase{"NUMRUN2", "{Right}", 4, key::Enter, 0}, EndCase{"NUMRUN2", "{Left}", 4, key::Left, 0},
-                      EndCase{"NUMRUN2", "2", 2, key::Enter, 0}, EndCase{"CHOICE2", "{Tab}", 4, key::Tab, 0},
-                      EndCase{"CHOICE2", "{F1}", 4, key::F1, 0}, EndCase{"CHOICE2", "{F10}", 4, key::F10, 0},
-                      EndCase{"CHOICE2", "{F11}{Down}{Enter}", 2, key::Enter, 0},
-                      EndCase{"RELS", "{F4}", 4, key::F4, 0}, EndCase{"RELS", "{F5}", 4, key::F5, 0},
-                      EndCase{"RELS", "{Right}{Enter}", 1, key::Enter, 0}, EndCase{"FUNCTIONS", "{F2}", 1, "-", 0},
-                      EndCase{"FUNCTIONS", "{F10}", 9, "-", 0}, EndCase{"FUNCTIONS", "{F11}", 10, "-", 0},
-                      EndCase{"FUNCTIONS", "{F12}", 11, "-", 0}, EndCase{"FUNCTIONS2", "{F2}", 2, "-", 0},
-                      EndCase{"FUNCTIONS2", "{F10}", 10, "-", 0}, EndCase{"FUNCTIONS2", "{F12}{Esc}", 4, "-", 0},
-                      EndCase{"RECORDS", "{Down}{F3}", 2, "-", 0}, EndCase{"RECORDS", "{F7}", 4, "-", 0},
-                      EndCase{"RECORDS", "{PgDn}{Enter}", 3, "-", 0}, EndCase{"BROWSE", "{Down}{F3}", 2, "-", 0},
-                      EndCase{"BROWSE", "{PgDn}", 4, "-", 2}, EndCase{"BROWSE", "{PgUp}", 4, "-", 3},
-                      EndCase{"BROWSE", "{F7}", 4, "-", 4}, EndCase{"BROWSE", "d{Down}{Enter}", 2, "-", 0}));
+    ::testing::Values(EndCase{"CHOICE", "{Right}{Tab}{F4}{Down}{Enter}", 2, "-"},
+                      EndCase{"NUMRUN2", "{Right}", 4, key::Enter}, EndCase{"NUMRUN2", "{Left}", 4, key::Left},
+                      EndCase{"NUMRUN2", "2", 2, key::Enter}, EndCase{"CHOICE2", "{Tab}", 4, key::Tab},
+                      EndCase{"CHOICE2", "{F1}", 4, key::F1}, EndCase{"CHOICE2", "{F10}", 4, key::F10},
+                      EndCase{"CHOICE2", "{F11}{Down}{Enter}", 2, key::Enter}, EndCase{"RELS", "{F4}", 4, key::F4},
+                      EndCase{"RELS", "{F5}", 4, key::F5}, EndCase{"RELS", "{Right}{Enter}", 1, key::Enter},
+                      EndCase{"FUNCTIONS", "{F2}", 1, "-"}, EndCase{"FUNCTIONS", "{F10}", 9, "-"},
+                      EndCase{"FUNCTIONS", "{F11}", 10, "-"}, EndCase{"FUNCTIONS", "{F12}", 11, "-"},
+                      EndCase{"FUNCTIONS2", "{F2}", 2, "-"}, EndCase{"FUNCTIONS2", "{F10}", 10, "-"},
+                      EndCase{"FUNCTIONS2", "{F12}{Esc}", 4, "-"}, EndCase{"RECORDS", "{Down}{F3}", 2, "-"},
+                      EndCase{"RECORDS", "{F7}", 4, "-"}, EndCase{"RECORDS", "{PgDn}{Enter}", 3, "-"},
+                      EndCase{"BROWSE", "{Down}{F3}", 2, key::F3},
+                      EndCase{"BROWSE", "{PgDn}", 4, key::PgDn, RecordListExit::PageDown},
+                      EndCase{"BROWSE", "{PgUp}", 4, key::PgUp, RecordListExit::PageUp},
+                      EndCase{"BROWSE", "{F7}", 4, key::F7, RecordListExit::OtherKey},
+                      EndCase{"BROWSE", "d{Down}{Enter}", 2, key::Enter}));
 
 TEST_F(ChoiceListTest, FunctionsModePausesBeforeTheFirstKey) {
   int64_t start = sys.terminal.localMilliseconds();
   run("FUNCTIONS", kMenu, "{F3}");
-  EXPECT_EQ(sys.state.choice, 2);
+  EXPECT_EQ(choice, 2);
   EXPECT_GE(sys.terminal.localMilliseconds() - start, 200);
 }
 
 TEST_F(ChoiceListTest, DrawOnlyModesReturnAtOnce) {
-  sys.state.choice = 2;
+  choice = 2;
   run("MENU", kMenu, "{Esc}");
-  EXPECT_EQ(sys.state.choice, 2);
+  EXPECT_EQ(choice, 2);
   EXPECT_EQ(highlightedRows(60), std::vector<int>{5});
   EXPECT_EQ(sys.terminal.keysLeft(), 1u);
   run("PRINT", kMenu, "");
@@ -260,7 +299,7 @@ TEST_F(ChoiceListTest, DrawOnlyModesReturnAtOnce) {
 
 TEST_F(ChoiceListTest, AnEmptyListShowsAFrameAndLeavesWithEsc) {
   run("CHOICE", {}, "{Enter}{Down}{Esc}", "", 5, 40);
-  EXPECT_EQ(sys.state.choice, 1);
+  EXPECT_EQ(choice, 1);
   EXPECT_EQ(sys.text(5, 39, 40), "\xC9\xBB");
   EXPECT_EQ(sys.text(6, 39, 40), "\xC8\xBC");
 }
@@ -277,9 +316,9 @@ class EditableList : public ChoiceListTest, public ::testing::WithParamInterface
 TEST_P(EditableList, ItemsAreEditedInPlace) {
   std::vector<std::string> items = {"alpha   ", "beta    ", "gamma   "};
   sys.terminal.type(GetParam().keys);
-  choiceList(sys.state, GetParam().mode, items, "", 3, 40, "R", sys.state.colours.firstWindow, 0);
+  choice = choiceList(sys.state, items, options(GetParam().mode)).choice;
   EXPECT_EQ(items, GetParam().items);
-  EXPECT_EQ(sys.state.choice, GetParam().choice);
+  EXPECT_EQ(choice, GetParam().choice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,8 +342,7 @@ TEST_F(ChoiceListTest, EditableListsShowTheirCursor) {
   std::vector<std::string> items = {"alpha   ", "beta    "};
   sys.terminal.type("{Down}{Right}{Right}");
   sys.terminal.setPatience(1000);
-  EXPECT_THROW(choiceList(sys.state, "COLLECT", items, "", 3, 40, "R", sys.state.colours.firstWindow, 0),
-               ScriptExhausted);
+  EXPECT_THROW(choiceList(sys.state, items, options("COLLECT")), ScriptExhausted);
   EXPECT_TRUE(sys.console().screen().cursorVisible);
   EXPECT_EQ(sys.console().cursorRow(), 5);
   EXPECT_EQ(sys.console().cursorColumn(), 34);  // left edge 40 - 8 - 1 = 31, text from 32
@@ -318,13 +356,13 @@ TEST_F(ChoiceListTest, WaitingRepaintsTheTimeAndRunsTheScreenSaver) {
   EXPECT_EQ(sys.text(1, 80 - static_cast<int>(time.size()), 79), time);
 
   // The key that ends the screen saver is used up by it.
-  sys.state.choice = 1;
+  choice = 1;
   run("CHOICE", kMenu, "{wait 181000}{Down}{Enter}");
-  EXPECT_EQ(sys.state.choice, 1);
+  EXPECT_EQ(choice, 1);
   EXPECT_EQ(sys.text(4, 54, 69), "1   Data Entry  ");  // the screen came back
   sys.state.settings.screenSaver = false;
   run("CHOICE", kMenu, "{wait 181000}{Down}{Enter}");
-  EXPECT_EQ(sys.state.choice, 2);
+  EXPECT_EQ(choice, 2);
 }
 
 }  // namespace

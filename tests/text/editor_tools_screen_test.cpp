@@ -1,4 +1,4 @@
-// Selection, clipboard, special characters, the F1 re-entry and the spelling hook.
+// Selection, clipboard, special characters and the F1 re-entry.
 #include <gtest/gtest.h>
 
 #include "main/text/character_picker.h"
@@ -14,10 +14,13 @@ class EditorTools : public ::testing::Test {
  protected:
   testing::HeadlessSystem sys;
   bool clear = false;
+  std::string lastKey;  // the key that ended the last edit
 
   std::string edit(const std::string& text, const std::string& keys, int column = kColumn) {
     sys.terminal.type(keys);
-    return editLine(sys.state, kRow, column, sys.state.colours.fieldColour, text, clear, "");
+    EditResult edited = editLine(sys.state, kRow, column, sys.state.colours.fieldColour, text, clear, "");
+    lastKey = edited.lastKey;
+    return edited.text;
   }
   void editUntilTheScriptEnds(const std::string& text, const std::string& keys, int column = kColumn) {
     sys.terminal.type(keys);
@@ -121,7 +124,7 @@ TEST_F(EditorTools, PickSpecialCharacterAlone) {
 
 TEST_F(EditorTools, FOneLeavesAndTheCallerComesBack) {
   EXPECT_EQ(edit("ab  ", "{Right}{Right}{F1}"), "ab  ");
-  EXPECT_EQ(sys.state.lastKey, "ALT");
+  EXPECT_EQ(lastKey, "ALT");
   EXPECT_EQ(sys.state.editor.request, "ALT");
   // Called again with "ALT": the picker at once, its character at the remembered place.
   EXPECT_EQ(edit("ab  ", "{Enter}{Down}{Enter}{wait 1}{Enter}"), "ab\x81 ");
@@ -134,45 +137,6 @@ TEST_F(EditorTools, FOneLeavesAndTheCallerComesBack) {
   edit("abcd", "{Right}{F1}");
   // A remembered place outside the field is not used.
   EXPECT_EQ(edit("abcd", "X{Enter}", 40), "Xabc");
-}
-
-TEST_F(EditorTools, CtrlSRunsTheSpellingCheckThroughItsHook) {
-  EXPECT_EQ(edit("abc ", "{Ctrl+S}x{Enter}"), "xabc");  // no checker: nothing happens
-  EXPECT_EQ(sys.state.editor.request, "");
-
-  int calls = 0;
-  sys.state.editor.spellingCheck = [&](SystemState& state, SpellingTarget& target) {
-    ++calls;
-    EXPECT_EQ(target.top, kRow);
-    EXPECT_EQ(target.left, kColumn);
-    if (calls == 1) {  // replace the first word, as a suggestion would
-      target.cursor = 0;
-      state.editor.feed = {key::Del, key::Del, key::Del, "X", "Y", "Z"};
-      state.editor.modeAfterFeed = state.editor.editMode;
-    } else {
-      state.editor.request.clear();
-    }
-  };
-  EXPECT_EQ(edit("abc ", "{Ctrl+S}{Enter}"), "XYZ ");
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(sys.text(2, 65, 80), "Spell-Checker On");
-
-  sys.state.dictionaryMissing = true;
-  calls = 0;
-  edit("abc ", "{Ctrl+S}{Enter}");
-  EXPECT_EQ(calls, 0);
-}
-
-TEST_F(EditorTools, EscEndsARunningCheck) {
-  sys.state.editor.spellingCheck = [](SystemState&, SpellingTarget&) {};  // waits for the user
-  sys.console().writeAt(2, 65, "Spell-Checker On", 7);
-  sys.state.editor.request = "SPELL";
-  edit("abc", "{Esc}");
-  EXPECT_EQ(sys.state.editor.request, "");
-  EXPECT_EQ(sys.text(2, 65, 80), std::string(16, ' '));
-  sys.state.editor.request = "SPELL";
-  edit("abc", "{F2}");
-  EXPECT_EQ(sys.state.editor.request, "");
 }
 
 }  // namespace

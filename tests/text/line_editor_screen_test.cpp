@@ -28,11 +28,14 @@ TEST_P(LineEditor, EditsAndLeaves) {
   sys.state.editor.editMode = c.editMode;
   sys.terminal.type(c.keys);
   bool clear = c.clear;
-  std::string result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, c.text, clear, c.mode);
+  EditResult edited = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, c.text, clear, c.mode);
+  const std::string& result = edited.text;
   EXPECT_EQ(result, c.expected);
-  EXPECT_EQ(keyName({sys.state.lastKey, 0}), keyName({c.lastKey, 0}));
+  EXPECT_EQ(keyName({edited.lastKey, 0}), keyName({c.lastKey, 0}));
   EXPECT_TRUE(sys.terminal.scriptDone());
-  if (c.mode != "C") EXPECT_EQ(sys.text(kRow, kColumn, kColumn + static_cast<int>(c.text.size()) - 1), result);
+  if (c.mode != "C") {
+    EXPECT_EQ(sys.text(kRow, kColumn, kColumn + static_cast<int>(c.text.size()) - 1), result);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,13 +102,13 @@ TEST_F(LineEditorScreen, ConcealedTextShowsOnlyStars) {
   EXPECT_EQ(sys.console().cursorColumn(), kColumn + 3);
 
   sys.terminal.type("abc{Enter}");
-  std::string result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C");
+  std::string result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C").text;
   EXPECT_EQ(result, "abc     ");
   EXPECT_EQ(sys.text(kRow, kColumn, kColumn + 7), "***     ");
 
   // Shift only moves: nothing concealed can be cut or copied.
   sys.terminal.type("ab{Shift+Left}{wait 1000}X{Enter}");
-  result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C");
+  result = editLine(sys.state, kRow, kColumn, sys.state.colours.fieldColour, "        ", clear, "C").text;
   EXPECT_EQ(result, "aXb     ");
   EXPECT_EQ(sys.state.editor.clipboard, "");
 }
@@ -160,7 +163,7 @@ TEST_F(LineEditorScreen, TheTimeIsRepaintedExceptInModesCAndX) {
 
 TEST_F(LineEditorScreen, TheScreenSaverTakesOverAfterThreeMinutes) {
   sys.terminal.type("{wait 181000}x{Enter}");  // the x only wakes the screen
-  std::string result = editLine(sys.state, kRow, kColumn, 7, "abc", clear, "");
+  std::string result = editLine(sys.state, kRow, kColumn, 7, "abc", clear, "").text;
   EXPECT_EQ(result, "abc");
   EXPECT_EQ(sys.text(kRow, kColumn, kColumn + 2), "abc");
 }
@@ -169,7 +172,7 @@ TEST_F(LineEditorScreen, TypeAheadIsDroppedButABurstIsNot) {
   sys.terminal.type("ab");
   sys.terminal.sleep(500);  // typed long before the editor asked
   sys.terminal.type("cd{Enter}");
-  EXPECT_EQ(editLine(sys.state, kRow, kColumn, 7, "    ", clear, ""), "cd  ");
+  EXPECT_EQ(editLine(sys.state, kRow, kColumn, 7, "    ", clear, "").text, "cd  ");
 }
 
 }  // namespace

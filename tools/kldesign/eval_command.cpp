@@ -228,14 +228,14 @@ int runEval(const std::vector<std::string>& args, std::string& out, std::string&
   OrderedFieldNames names = orderFieldNames(fields);
   std::string internal = options.formula;
   translateFormula(internal, {names, state.functionNames, engine.characters()});
-  std::string result = engine.evaluateFormula(internal, own);
+  FormulaResult result = engine.evaluateFormula(internal, own);
 
-  const ControlOutcome& o = engine.outcome;
-  out += "{\"result\": " + jsonString(result) + ", \"error\": " + std::to_string(engine.derivationError) +
-         ", \"beep\": " + jsonBool(o.beep == "Y") + ", \"message\": " + jsonString(o.message) +
-         ", \"cursor\": " + std::to_string(o.cursorField) + ", \"delay\": " + std::to_string(o.delay) +
-         ", \"disable\": " + jsonString(o.disableText) + ", \"run\": " + jsonBool(o.run == "Y") +
-         ", \"clearfields\": " + jsonBool(o.clearFields != 0) + "}\n";
+  const ControlOutcome& o = result.control;
+  out += "{\"result\": " + jsonString(result.text) + ", \"error\": " + (result.failed ? "1" : "0") +
+         ", \"beep\": " + jsonBool(o.beep) + ", \"message\": " + jsonString(o.message.value_or("")) +
+         ", \"cursor\": " + std::to_string(o.cursorField.value_or(0)) + ", \"delay\": " + std::to_string(o.delay) +
+         ", \"disable\": " + jsonString(o.disableText.value_or("")) + ", \"run\": " + jsonBool(o.run) +
+         ", \"clearfields\": " + jsonBool(o.clearFields) + "}\n";
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/kldesign/build_command.h"
+#include "tools/kldesign/dictionary_command.h"
 #include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/eval_command.h"
 #include "tools/kldesign/sources_command.h"
@@ -15,10 +16,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"build", kl::design::buildCommand},
-    {"dump", kl::design::dumpCommand},
-    {"sources", kl::design::sourcesCommand},
-    {"eval", kl::design::evalCommand},
+    {"build", kl::design::buildCommand},           {"dump", kl::design::dumpCommand},
+    {"sources", kl::design::sourcesCommand},       {"eval", kl::design::evalCommand},
+    {"dictionary", kl::design::dictionaryCommand},
 };
 
 }  // namespace
@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
                "usage: kldesign build SRC... DIR          compile source folders into a data directory\n"
                "       kldesign dump FILE...              show system files as text\n"
                "       kldesign sources DIR OUT           write a source folder for a data directory\n"
-               "       kldesign eval [OPTION]... FORMULA  evaluate a formula as a form would\n");
+               "       kldesign eval [OPTION]... FORMULA  evaluate a formula as a form would\n"
+               "       kldesign dictionary WORDLIST DIR   build the spelling dictionary KL.D01 of DIR from a\n"
+               "                                          word list, one word a line (UTF-8)\n");
   return 2;
 }

@@ -210,7 +210,7 @@ std::vector<std::string> splitCells(std::string_view row) {
       continue;
     }
     if (c == '"') {
-      std::string_view sofar = trim(cells.back());
+      std::string sofar = trim(cells.back());
       if (!inQuotes && sofar.empty())
         inQuotes = true;
       else if (inQuotes)

@@ -10,17 +10,17 @@ void sortByOffset(std::vector<MessageBlockSource>& blocks) {
   std::stable_sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.offset < b.offset; });
 }
 
-std::string gapFiller(uint64_t length) {
-  std::string gap = length % 2 ? " " : "";
-  for (uint64_t k = 0; k < length / 2; ++k) gap += "\r\n";
-  return gap;
-}
-
 std::string describe(const MessageBlockSource& block) {
   return "block " + block.name + " at offset " + std::to_string(block.offset);
 }
 
 }  // namespace
+
+std::string gapFiller(uint64_t length) {
+  std::string gap = length % 2 ? " " : "";
+  for (uint64_t k = 0; k < length / 2; ++k) gap += "\r\n";
+  return gap;
+}
 
 std::string blockBytes(const MessageBlockSource& block) {
   std::string bytes;

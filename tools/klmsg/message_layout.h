@@ -1,11 +1,16 @@
 #pragma once
 // Lays the blocks of the message file out at their byte offsets.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/klmsg/message_source.h"
 
 namespace kl {
+
+// What fills a gap of the given length between blocks: empty lines, with one blank first
+// when the length is odd.
+std::string gapFiller(uint64_t length);
 
 // The block's lines, each ended by CR LF.
 std::string blockBytes(const MessageBlockSource& block);
