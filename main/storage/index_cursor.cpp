@@ -139,12 +139,6 @@ void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
 
 }  // namespace
 
-WalkMode walkMode(std::string_view mode) {
-  if (!mode.empty() && mode[0] == 'U') return WalkMode::UniqueKeys;
-  if (!mode.empty() && mode[0] == 'D') return WalkMode::SameKey;
-  return WalkMode::Every;
-}
-
 void placeAtStart(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, false); }
 
 void placeAtEnd(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, true); }

@@ -44,7 +44,10 @@ enum class WalkMode {
   UniqueKeys,  // "U": each key once, leaving the group the cursor is in first
   SameKey,     // "D": only further records of the group the cursor is in
 };
-WalkMode walkMode(std::string_view mode);
+inline WalkMode walkMode(std::string_view mode) {
+  if (mode.empty()) return WalkMode::Every;
+  return mode[0] == 'U' ? WalkMode::UniqueKeys : mode[0] == 'D' ? WalkMode::SameKey : WalkMode::Every;
+}
 
 // Before the first entry; inside its group when the first entry is a duplicate group.
 void placeAtStart(IndexFile& f, IndexCursor& c);
