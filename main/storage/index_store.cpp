@@ -99,13 +99,13 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
 }
 
 IndexFile* IndexStore::recentFile(std::string_view file, int k) {
+  auto matches = [&](const Recent& r) { return r.file && r.k == k && file == r.name; };
   // The file of the last call first: a walk names one file again and again.
-  for (size_t n = 0; n < recent_.size(); ++n) {
-    size_t i = (lastRecent_ + n) % recent_.size();
-    const Recent& r = recent_[i];
-    if (r.file && r.k == k && file == r.name) {
+  if (matches(recent_[lastRecent_])) return recent_[lastRecent_].file;
+  for (size_t i = 0; i < recent_.size(); ++i) {
+    if (matches(recent_[i])) {
       lastRecent_ = i;
-      return r.file;
+      return recent_[i].file;
     }
   }
   return nullptr;
