@@ -1,13 +1,14 @@
 // The workloads through our storage: a form CUSTOMER with Name (TEXT 20, indexed),
 // Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
-// import, a pack or a procedure run is; the two that write hold the form alone, as an
-// import does, so their batches are exclusive.
+// import or a procedure run is; the appends and the deletes hold the form alone, as an
+// import does, so their batches are exclusive; the pack is the system's own.
 #include "bench/storage_bench.h"
 #include "main/entry/record_scan.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_locks.h"
 #include "main/storage/form_records.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/pack_form.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tests/storage/storage_fixtures.h"
@@ -104,6 +105,14 @@ Results runOurs(const Dataset& data, const std::string& directory, const Announc
   }
   announce("walk after the deletes");
   out.walkAfterDelete = walkBoth(indexes);
+  {
+    announce("pack");
+    double start = now();
+    packForm(storage, "CUSTOMER", "\"Customers\"");
+    out.pack.seconds = now() - start;
+    out.pack.records = n;
+    out.pack.checksum = static_cast<int64_t>(files.fileSize("CUSTOMER.DAT").value_or(0) / uint64_t(form.recordLength));
+  }
   if (!report.inconsistentIndexes.empty()) out.walkAfterDelete.checksum = -1;  // an index reported itself inconsistent
   return out;
 }

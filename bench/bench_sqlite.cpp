@@ -128,6 +128,16 @@ Results runSqlite(const Dataset& data, const std::string& directory, const Annou
   }
   announce("walk after the deletes");
   out.walkAfterDelete = walkBoth(db);
+  {
+    announce("pack");
+    double start = now();
+    exec(db, "VACUUM");
+    exec(db, "REINDEX");
+    out.pack.seconds = now() - start;
+    out.pack.records = n;
+    Statement count(db, "SELECT count(*) FROM customer");
+    if (count.step() == SQLITE_ROW) out.pack.checksum = sqlite3_column_int64(count.get(), 0);
+  }
   sqlite3_close(db);
   return out;
 }

@@ -1,8 +1,9 @@
-// kl_bench [--ours | --sqlite] [records] [directory]: appends the records to a form with two indexes,
-// searches every text key, walks both indexes, deletes every tenth record and walks again,
-// through our storage and through SQLite, and prints records per second for each. Three
-// rounds, the stores taking turns to go first, each in fresh files; it prints the median of
-// each column, so that one round disturbed by other work on the machine does not decide.
+// kl_bench [--ours | --sqlite] [records] [directory]: appends the records to a form with
+// two indexes, searches every text key, walks both indexes, searches every record for a
+// part of a name, deletes every tenth record, walks again and packs, through our storage
+// and through SQLite, and prints records per second for each. Three rounds, the stores
+// taking turns to go first, each in fresh files; it prints the median of each column, so
+// that one round disturbed by other work on the machine does not decide.
 // --ours, --sqlite: one store alone, one round, each workload named on standard output
 // as it starts (scripts/bench_syscalls.sh counts the system calls between the names).
 #include "bench/storage_bench.h"
@@ -52,17 +53,23 @@ using kl::bench::Results;
 constexpr int kRounds = 3;
 
 struct Workload {
-  const char* key;  // as runOurs announces it
+  const char* key;  // as the runs announce it; none for a sum of workloads
   const char* name;
-  Measure Results::*measure;
+  Measure (*measure)(const Results&);
 };
 const Workload kWorkloads[] = {
-    {"append", "append, keys into both indexes", &Results::append},
-    {"search", "exact search of every text key", &Results::search},
-    {"walk", "ordered walk of both indexes", &Results::walk},
-    {"part match", "part-match search, no index", &Results::partMatch},
-    {"delete", "delete every tenth record", &Results::deleteTenth},
-    {"walk after the deletes", "ordered walk after the deletes", &Results::walkAfterDelete},
+    {"append", "append, keys into both indexes", [](const Results& r) { return r.append; }},
+    {"search", "exact search of every text key", [](const Results& r) { return r.search; }},
+    {"walk", "ordered walk of both indexes", [](const Results& r) { return r.walk; }},
+    {"part match", "part-match search, no index", [](const Results& r) { return r.partMatch; }},
+    {"delete", "delete every tenth record", [](const Results& r) { return r.deleteTenth; }},
+    {"walk after the deletes", "ordered walk after the deletes", [](const Results& r) { return r.walkAfterDelete; }},
+    {"pack", "pack / VACUUM + REINDEX", [](const Results& r) { return r.pack; }},
+    // The deletes and the pack together, against DELETE, VACUUM and REINDEX.
+    {nullptr, "delete a tenth, then pack",
+     [](const Results& r) {
+       return Measure{r.pack.records, r.deleteTenth.seconds + r.pack.seconds, r.pack.checksum};
+     }},
 };
 
 double perSecond(const Measure& m) { return m.seconds > 0 ? m.records / m.seconds : 0; }
@@ -99,7 +106,7 @@ int traceOne(bool ours, const kl::bench::Dataset& data, const std::string& base)
       ours ? kl::bench::runOurs(data, dir.path(), announce) : kl::bench::runSqlite(data, dir.path(), announce);
   announce("end");
   for (const Workload& w : kWorkloads)
-    std::printf("records %s: %lld\n", w.key, static_cast<long long>((results.*w.measure).records));
+    if (w.key) std::printf("records %s: %lld\n", w.key, static_cast<long long>(w.measure(results).records));
   return 0;
 }
 
@@ -143,8 +150,8 @@ int main(int argc, char** argv) {
     std::array<double, kRounds> a, b, ratio;
     bool agree = true;
     for (size_t r = 0; r < kRounds; ++r) {
-      const Measure& x = ours[r].*w.measure;
-      const Measure& y = sqlite[r].*w.measure;
+      Measure x = w.measure(ours[r]);
+      Measure y = w.measure(sqlite[r]);
       a[r] = perSecond(x);
       b[r] = perSecond(y);
       ratio[r] = b[r] > 0 ? a[r] / b[r] : 0;

@@ -34,6 +34,9 @@ inline constexpr const char* kPartMatchText = "ab";
 
 struct Results {
   Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
+  // Ours: pack (the live records copied, both indexes built afresh); SQLite: VACUUM and
+  // REINDEX. The checksum is the number of records left.
+  Measure pack;
 };
 
 // announce is called with each workload's name as it starts (for traces of the system

@@ -15,7 +15,10 @@
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
+#include "main/storage/auto_pack.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/pack_form.h"
+#include "main/storage/recover_interrupted_work.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
@@ -36,9 +39,13 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
   actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
-  actions.add(action::Pack, kl::packAction(nullptr));
+  actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
+                kl::packForm(storage, form, state.currentTitle);
+              }));
+  actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }
 
@@ -62,7 +69,8 @@ int main() {
       return end;
     };
     kl::runWithFatalErrorHandler(
-        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+        state, [&] { kl::startUp(state, loop, [&storage](kl::SystemState&) { kl::recoverMenuPack(storage); }); },
+        [&restart] { restart = true; });
   } catch (const kl::TerminalLeft&) {
     return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {

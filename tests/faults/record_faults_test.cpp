@@ -129,16 +129,6 @@ const RecordCase kCases[] = {
 // The form's files on a real disk, saved and put back between runs.
 class FormOnDisk {
  protected:
-  std::map<std::string, std::string> snapshot() {
-    std::map<std::string, std::string> files;
-    for (const DirectoryEntry& e : disk.find("*")) files[e.name] = disk.readWholeFile(e.name);
-    return files;
-  }
-  void restore(const std::map<std::string, std::string>& files) {
-    for (const DirectoryEntry& e : disk.find("*")) disk.remove(e.name);
-    for (const auto& [name, bytes] : files) disk.writeWholeFile(name, bytes);
-  }
-
   testing::TempDirectory dir;
   PosixFileSystem disk{dir.path(), {}};
 };
@@ -154,7 +144,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     Store s(disk);
     c.setup(s);
   }
-  const auto before = snapshot();
+  const auto before = testing::directoryFiles(disk);
   {
     Store s(disk);
     c.operation(s);
@@ -169,7 +159,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
       written.insert(int32_t(at / length + 1));
 
   testing::FaultLoop loop;
-  loop.prepare = [&] { restore(before); };
+  loop.prepare = [&] { testing::restoreDirectoryFiles(disk, before); };
   size_t inconsistencies = 0;
   loop.operation = [&](FileSystem& files) {
     Store s(files);
