@@ -126,7 +126,7 @@ const RecordCase kCases[] = {
      [](Store& s) { deleteRecord(s, 1); }},
 };
 
-// The form's files on a real disk, saved and put back between runs.
+// The form's files on a real disk.
 class FormOnDisk {
  protected:
   testing::TempDirectory dir;
@@ -227,18 +227,18 @@ TEST_P(BatchFaults, LeaveSoundTreesWhoseCountsAPackCorrects) {
     Store s(disk);
     distinctNames(s, 12);
   }
-  const auto before = snapshot();
+  const auto before = testing::directoryFiles(disk);
   {
     Store s(disk);
     importLikeBatch(s, BatchAccess::Shared);
   }
-  const auto after = snapshot();
-  restore(before);
+  const auto after = testing::directoryFiles(disk);
+  testing::restoreDirectoryFiles(disk, before);
   {
     Store s(disk);
     importLikeBatch(s, BatchAccess::Exclusive);
   }
-  ASSERT_EQ(snapshot(), after) << "an exclusive batch ends with other bytes than a shared one";
+  ASSERT_EQ(testing::directoryFiles(disk), after) << "an exclusive batch ends with other bytes than a shared one";
   std::set<int32_t> written;  // the records the batch writes
   const std::string& oldData = before.at("CUSTOMER.DAT");
   const std::string& newData = after.at("CUSTOMER.DAT");
@@ -248,7 +248,7 @@ TEST_P(BatchFaults, LeaveSoundTreesWhoseCountsAPackCorrects) {
       written.insert(int32_t(at / length + 1));
 
   testing::FaultLoop loop;
-  loop.prepare = [&] { restore(before); };
+  loop.prepare = [&] { testing::restoreDirectoryFiles(disk, before); };
   loop.operation = [&](FileSystem& files) {
     Store s(files);
     importLikeBatch(s, BatchAccess::Exclusive);
