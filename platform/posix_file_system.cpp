@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/bytes.h"
+#include "platform/file_mapping.h"
 #include "platform/posix_file_lock.h"
 #include "platform/run_time_error.h"
 
@@ -70,14 +71,20 @@ std::string matchEntry(const std::string& dir, const std::string& part) {
 
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFile(int fd, std::string path, bool writable) : fd_(fd), path_(std::move(path)), mapping_(fd, writable, path_) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::string readAt(uint64_t pos, size_t n) override {
     std::string out(n, '\0');
+    out.resize(readInto(pos, out.data(), n));
+    return out;
+  }
+
+  size_t readInto(uint64_t pos, char* out, size_t n) override {
+    if (mapping_.read(pos, out, n)) return n;
     size_t got = 0;
     while (got < n) {
-      ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(pos + got));
+      ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(pos + got));
       if (r < 0) {
         if (errno == EINTR) continue;
         fail(errno, path_);
@@ -85,11 +92,11 @@ class PosixFile : public File {
       if (r == 0) break;
       got += static_cast<size_t>(r);
     }
-    out.resize(got);
-    return out;
+    return got;
   }
 
   void writeAt(uint64_t pos, std::string_view bytes) override {
+    if (mapping_.write(pos, bytes.data(), bytes.size())) return;
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(pos + done));
@@ -99,17 +106,20 @@ class PosixFile : public File {
       }
       done += static_cast<size_t>(r);
     }
+    mapping_.wroteUpTo(pos + done);
   }
 
   uint64_t size() override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) fail(errno, path_);
+    mapping_.sizeIs(static_cast<uint64_t>(st.st_size));
     return static_cast<uint64_t>(st.st_size);
   }
 
  private:
   int fd_;
   std::string path_;
+  FileMapping mapping_;
 };
 
 }  // namespace
@@ -198,7 +208,7 @@ std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode
     ::close(fd);
     throw RunTimeError(kPathFileAccessError, path + ": is a folder");
   }
-  return std::make_unique<PosixFile>(fd, path);
+  return std::make_unique<PosixFile>(fd, path, mode != OpenMode::Read);
 }
 
 std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
