@@ -277,7 +277,9 @@ TEST_P(BatchFaults, LeaveSoundTreesWhoseCountsAPackCorrects) {
       std::string file = trimRight(field.indexFile);
       std::vector<std::string> faults;
       size_t live = testing::liveIndexEntries(disk.readWholeFile(file), field.length, field.keyClass, faults).size();
-      if (!countsMayLag) EXPECT_EQ(getLong(disk.readWholeFile(file), 4), int32_t(live)) << file;
+      if (!countsMayLag) {
+        EXPECT_EQ(getLong(disk.readWholeFile(file), 4), int32_t(live)) << file;
+      }
       // Every reader takes the tree as it is, and a pack counts afresh.
       s.indexes.rewindIndex(file, field.length);
       while (s.indexes.nextEntry(file, field.length, " ", false)) {
