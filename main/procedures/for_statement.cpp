@@ -132,11 +132,13 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   level.firstSearch = 1;
   level.skipGroup = false;
   level.current = 0;
+  // Other levels of the same form, or a command, may have changed its files meanwhile.
+  level.records->refresh();
   level.slots = level.records->recordCount();
-  std::optional<int32_t> keys;
-  if (!level.indexFile.empty()) keys = run.storage().indexes.keyCount(level.indexFile, level.keyLength);
+  std::optional<IndexHeader> header;
+  if (!level.indexFile.empty()) header = run.storage().indexes.indexHeader(level.indexFile, level.keyLength);
   setSystemField(run, level, kTotalCopies, 0);
-  setSystemField(run, level, kTotalRecords, keys ? *keys : level.slots);
+  setSystemField(run, level, kTotalRecords, header ? header->liveEntries : level.slots);
   setSystemField(run, level, kRecordNumber, 0);
   if (level.picklist) {
     setSystemField(run, level, kSequence, std::nullopt);

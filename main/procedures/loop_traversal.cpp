@@ -193,6 +193,7 @@ void writeNewRecord(ProcedureRun& run) {
   if (!level->picklist && !level->spec.isPrivate && sequence && *sequence != level->records->sequenceCounter())
     writeSequenceCounter(files, level->form.definitionFile(), *sequence);
   level->indexes->deferring = s.blocks.back().indexOff;
+  level->records->refresh();  // the counter just written, or records another level appended
   level->records->appendRecord(record);
   endLoop(run, *level, true);
 }

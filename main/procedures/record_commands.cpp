@@ -89,6 +89,7 @@ void runResetSequence(ProcedureRun& run) {
     FileSystem& files = run.system().files;
     writeSequenceCounter(files, level->form.definitionFile(), *sequence);
     writeSequenceCounter(files, level->form.preparedImageFile(), *sequence);
+    level->records->refresh();
   }
   run.next();
 }

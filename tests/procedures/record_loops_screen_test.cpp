@@ -232,6 +232,20 @@ TEST(RecordLoop, ANewRecordLoopAppendsOneRecordEachTimeItRuns) {
   f.expectIndexesAgree();
 }
 
+TEST(RecordLoop, TwoNewRecordLoopsOfOneFormEachAppendAfterTheOther) {
+  StockFixture f(5);
+  f.procedure("BOTH", "Both",
+              kVariables +
+                  "DO\nN = N + 1\nFOR Stock NEW RECORD\nSTOCK.CODE = 100 + N\nNEXT\n"
+                  "FOR Stock ALIAS B NEW RECORD\nB.CODE = 200 + N\nNEXT\nIF N = 3 THEN EXIT DO\nLOOP\n"
+                  "FOR Stock WITH CODE > 99\nT = Jointext(T, STOCK.CODE, \",\")\nP = STOCK.SEQUENCE\nNEXT\n");
+  f.build();
+  f.run("Both");
+  EXPECT_EQ(f.value("T"), "101,102,103,201,202,203,");
+  EXPECT_EQ(f.value("P"), std::to_string(5 + 1 + 6)) << "each new record took the next counter";
+  f.expectIndexesAgree();
+}
+
 TEST(RecordLoop, AForRunAgainInsideADoKeepsItsFormLoaded) {
   StockFixture f(30);
   f.procedure("AGAIN", "Again",
