@@ -133,7 +133,7 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   level.skipGroup = false;
   level.current = 0;
   // Other levels of the same form, or a command, may have changed its files meanwhile.
-  level.records->refresh();
+  s.loops.catchUp(level);
   level.slots = level.records->recordCount();
   std::optional<IndexHeader> header;
   if (!level.indexFile.empty()) header = run.storage().indexes.indexHeader(level.indexFile, level.keyLength);

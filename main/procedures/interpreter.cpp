@@ -274,7 +274,8 @@ void ProcedureRun::resumeAfterDerivation(bool settled) {
 void ProcedureRun::resumeAfterCommand(int code, const std::string& message) {
   s_.resume = ResumePoint::None;
   s_.pending = PendingAction::None;
-  if (s_.ended) return;  // the command stopped the run itself
+  if (s_.ended) return;    // the command stopped the run itself
+  ++s_.loops.fileChanges;  // it may have written any file
   switch (code) {
     case 0: next(); break;
     case 2:

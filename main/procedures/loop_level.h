@@ -50,6 +50,7 @@ struct LoopLevel {
   int32_t slots = 0;         // records in the data file when the loop began
   int32_t current = 0;       // the current record number; 0 before the first
   int lockMode = -1;
+  int filesSeen = -1;  // RecordLoops::fileChanges when its records last read the files' sizes
 
   int systemField(LoopSystemField f) const { return firstEntry + fieldCount + f; }
   int lastEntry() const { return systemField(kRecordNumber); }
@@ -60,8 +61,21 @@ struct RecordLoops {
   int current = 0;                                 // 0: no record loop
   bool advance = false;                            // the current loop fetches its next record before the next statement
   int fieldsBefore = 0;                            // the run table's size before the first loop form's fields
+  // Counts the run's changes to the sizes and counters of form files (an appended record,
+  // RESET SEQUENCE, an external command): a level whose count differs reads them afresh.
+  int fileChanges = 0;
   DeferredIndexes deferred;
   std::unique_ptr<IndexBatch> batch;  // the index files stay open while loop forms are open
+
+  // The level's records read the sizes and the counter from the files again when the run
+  // may have changed them since it last did.
+  void catchUp(LoopLevel& l) {
+    if (l.filesSeen == fileChanges) return;
+    l.records->refresh();
+    l.filesSeen = fileChanges;
+  }
+  // The level has changed its form's files itself: the others must read them again.
+  void changedBy(LoopLevel& l) { l.filesSeen = ++fileChanges; }
 
   LoopLevel* level(int n) {
     return n >= 1 && n <= static_cast<int>(levels.size()) ? levels[size_t(n) - 1].get() : nullptr;

@@ -190,11 +190,14 @@ void writeNewRecord(ProcedureRun& run) {
   // The counter the record takes is the loop's SEQUENCE, which the body may have set.
   std::optional<double> sequence = fields.number(level->systemField(kSequence));
   FileSystem& files = run.system().files;
-  if (!level->picklist && !level->spec.isPrivate && sequence && *sequence != level->records->sequenceCounter())
-    writeSequenceCounter(files, level->form.definitionFile(), *sequence);
+  bool written =
+      !level->picklist && !level->spec.isPrivate && sequence && *sequence != level->records->sequenceCounter();
+  if (written) writeSequenceCounter(files, level->form.definitionFile(), *sequence);
   level->indexes->deferring = s.blocks.back().indexOff;
-  level->records->refresh();  // the counter just written, or records another level appended
+  if (written) level->filesSeen = -1;  // the counter was written around the records
+  s.loops.catchUp(*level);
   level->records->appendRecord(record);
+  s.loops.changedBy(*level);
   endLoop(run, *level, true);
 }
 

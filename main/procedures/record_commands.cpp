@@ -90,6 +90,7 @@ void runResetSequence(ProcedureRun& run) {
     writeSequenceCounter(files, level->form.definitionFile(), *sequence);
     writeSequenceCounter(files, level->form.preparedImageFile(), *sequence);
     level->records->refresh();
+    run.state().loops.changedBy(*level);
   }
   run.next();
 }
