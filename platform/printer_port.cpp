@@ -71,8 +71,7 @@ bool commandOnPath(std::string_view name) {
 PrinterPort::PrinterPort(const PrinterTarget& target, const std::string& directory)
     : target_(target), directory_(directory) {
   switch (target_.kind) {
-    case PrinterTarget::Kind::None:
-      throw RunTimeError(kPathFileAccessError, "no printer is set for this port");
+    case PrinterTarget::Kind::None: throw RunTimeError(kPathFileAccessError, "no printer is set for this port");
     case PrinterTarget::Kind::Path: {
       std::string path = hostPathIn(directory_, target_.where);
       fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -177,8 +176,8 @@ void PrinterPort::close() {
   }
   int status = reapCommand();
   if (status != 0)
-    throw RunTimeError(kDeviceFault, "printer command " + target_.where + " ended with status " +
-                                         std::to_string(status));
+    throw RunTimeError(kDeviceFault,
+                       "printer command " + target_.where + " ended with status " + std::to_string(status));
 }
 
 }  // namespace kl

@@ -3,9 +3,9 @@
 // a port's bytes go: a device or file path (the bytes are appended), or "|command" (the
 // bytes are piped to the command, one print job per opening). When the variable is unset
 // or blank and lp is on the PATH, the port prints raw to the default queue.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace kl {
 

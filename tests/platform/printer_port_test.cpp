@@ -70,7 +70,10 @@ TEST_F(PrinterPortTest, AFileTargetGetsTheBytesAppended) {
 }
 
 TEST_F(PrinterPortTest, ACommandTargetGetsTheBytesOnItsInputInTheDataDirectory) {
-  std::string bytes("\x1b" "E\x1b&l66Pline\r\n\x00\xfe", 16);
+  std::string bytes(
+      "\x1b"
+      "E\x1b&l66Pline\r\n\x00\xfe",
+      16);
   PrinterPort port({Kind::Command, "cat > JOB.PRN; pwd > WHERE"}, dir.path());
   sendAll(port, bytes);
   port.close();
@@ -95,16 +98,17 @@ TEST_F(PrinterPortTest, UnsetWithoutLpCannotBeFound) {
   testing::EnvironmentSetting path("PATH", dir.path().c_str());
   testing::EnvironmentSetting unset("KL_LPT1", nullptr);
   EXPECT_EQ(faultCode([&] { PrinterPort port(printerTarget(1), dir.path()); }), kPathFileAccessError);
-  EXPECT_EQ(faultCode([&] { PrinterPort port({Kind::Path, "NO/SUCH/FOLDER/P"}, dir.path()); }),
-            kPathFileAccessError);
+  EXPECT_EQ(faultCode([&] { PrinterPort port({Kind::Path, "NO/SUCH/FOLDER/P"}, dir.path()); }), kPathFileAccessError);
 }
 
 TEST_F(PrinterPortTest, ACommandThatFailsIsAFaultAtTheEndOfTheJob) {
   PrinterPort port({Kind::Command, "cat > /dev/null; exit 3"}, dir.path());
   sendAll(port, "text\r\n");
   EXPECT_EQ(faultCode([&] { port.close(); }), kDeviceFault);
-  EXPECT_EQ(faultCode([&] { PrinterPort missing({Kind::Command, "no-such-printer-command"}, dir.path());
-                            missing.close(); }),
+  EXPECT_EQ(faultCode([&] {
+              PrinterPort missing({Kind::Command, "no-such-printer-command"}, dir.path());
+              missing.close();
+            }),
             kDeviceFault);
 }
 
