@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/console/system_state.h"
+#include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -27,10 +28,13 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
+  kl::OutputViewer viewer = [](kl::SystemState& state, const std::string& file, const std::string&) {
+    kl::showOutputFile(state, file);
+  };
   actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
   actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
-  actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{.open = nullptr, .viewer = viewer}));
+  actions.add(action::LastOutput, kl::lastOutputAction(viewer));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });

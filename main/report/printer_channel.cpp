@@ -34,8 +34,9 @@ PrinterChannel::PrinterChannel(SystemState& state, std::unique_ptr<PrinterPort> 
 
 bool PrinterChannel::faultBox(int code) {
   Console& con = state_.console;
-  const std::string& text =
-      code == kOutOfPaper ? texts_.outOfPaper : code == kDeviceUnavailable ? texts_.noPrinter : texts_.deviceFault;
+  const std::string& text = code == kOutOfPaper          ? texts_.outOfPaper
+                            : code == kDeviceUnavailable ? texts_.noPrinter
+                                                         : texts_.deviceFault;
   std::string covered = con.saveRectangle(6, 25, 14, 55);
   messageBox(state_, 8, 30, 10, 50, state_.colours.firstWindow);
   con.writeAt(9, 34, text, state_.colours.firstWindow);

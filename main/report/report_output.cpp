@@ -24,7 +24,7 @@ constexpr const char* kLandscapeCode = "\x1b&l1O";
 // must end on its last line, not one line later.
 constexpr double kInchTolerance = 1e-9;
 
-std::string pageBreak() { return std::string(1, kFormFeed) + std::string(80, '.') + kLineEnd; }
+std::string pageBreak() { return kPageBreakLine + kLineEnd; }
 
 bool isOddPage(double page) {
   double parity = std::fmod(std::floor(page), 2.0);

@@ -19,6 +19,9 @@ namespace kl {
 
 struct SystemState;
 
+// How the output file marks a page break: a form feed and 80 dots (then CR LF).
+inline const std::string kPageBreakLine = "\f" + std::string(80, '.');
+
 // What the report reads and keeps current in the run it prints for.
 class ReportRun {
  public:

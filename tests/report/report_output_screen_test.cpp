@@ -116,13 +116,23 @@ TEST_P(PrinterBytes, ReachTheFilePrinterByteForByte) {
   EXPECT_EQ(outputFile(), "\r\nLine one\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, PrinterBytes,
-    ::testing::Values(
-        PrinterCase{"PclLaser", 7, "\x1b" "E\x1b(10U\x1b&l66P\x1b(s10H\x1b&l6D", "\x1b" "E"},
-        PrinterCase{"EscPNinePin", 2, "\x1b@\x1bt\x01\x1b" "CB\x12\x1bP\x1b" "2", "\x1b@"},
-        PrinterCase{"DraftStartsWithNlqOff", 10, "\x1b@\x1bt\x01\x1b" "CB\x1bx0\x12\x1bP\x1b" "2", "\x1b@"},
-        PrinterCase{"PlainTextGetsNoStrayLengthByte", 1, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Types, PrinterBytes,
+                         ::testing::Values(PrinterCase{"PclLaser", 7,
+                                                       "\x1b"
+                                                       "E\x1b(10U\x1b&l66P\x1b(s10H\x1b&l6D",
+                                                       "\x1b"
+                                                       "E"},
+                                           PrinterCase{"EscPNinePin", 2,
+                                                       "\x1b@\x1bt\x01\x1b"
+                                                       "CB\x12\x1bP\x1b"
+                                                       "2",
+                                                       "\x1b@"},
+                                           PrinterCase{"DraftStartsWithNlqOff", 10,
+                                                       "\x1b@\x1bt\x01\x1b"
+                                                       "CB\x1bx0\x12\x1bP\x1b"
+                                                       "2",
+                                                       "\x1b@"},
+                                           PrinterCase{"PlainTextGetsNoStrayLengthByte", 1, "", ""}));
 
 TEST_F(ReportOutputTest, ACommandPrinterGetsTheSameBytes) {
   testing::EnvironmentSetting lpt2("KL_LPT2", "|cat > JOB.PRN");
@@ -133,7 +143,10 @@ TEST_F(ReportOutputTest, ACommandPrinterGetsTheSameBytes) {
   output.printLine(plainLine("Page two"));
   output.finish();
   EXPECT_EQ(sys.dir.read("JOB.PRN"),
-            "\x1b" "E\x1b(10U\x1b&l70P\x1b(s10H\x1b&l6D" "Total\r\n\fPage two\r\n\x1b" "E");
+            "\x1b"
+            "E\x1b(10U\x1b&l70P\x1b(s10H\x1b&l6D"
+            "Total\r\n\fPage two\r\n\x1b"
+            "E");
 }
 
 TEST_F(ReportOutputTest, PrinterCodesWaitForTheNextLine) {
@@ -148,8 +161,15 @@ TEST_F(ReportOutputTest, PrinterCodesWaitForTheNextLine) {
   output.landscape();  // not a PCL printer: nothing
   output.pageFeed();
   output.finish();
-  std::string setUp = "\x1b@\x1bt\x01\x1b" "CB\x12\x1bP\x1b" "2";
-  EXPECT_EQ(printed(), setUp + "a\r\n\x1b" "E\x1bP\x0f\r\n" + "\f\x1b@") << "a form feed waiting goes before the reset";
+  std::string setUp =
+      "\x1b@\x1bt\x01\x1b"
+      "CB\x12\x1bP\x1b"
+      "2";
+  EXPECT_EQ(printed(), setUp +
+                           "a\r\n\x1b"
+                           "E\x1bP\x0f\r\n" +
+                           "\f\x1b@")
+      << "a form feed waiting goes before the reset";
 }
 
 TEST_F(ReportOutputTest, LandscapeTurnsAPclPageAndItsLength) {

@@ -1,0 +1,15 @@
+#pragma once
+// The output viewer: a text file on rows 3 to 24, paged and scrolled both ways, searched
+// without regard to case across the whole file, and printed with F10. It shows procedure
+// output, "Last Output", the variable listing and the file name listing.
+#include <string>
+
+namespace kl {
+
+struct SystemState;
+
+// Shows the file (a DOS name in the data directory) until Esc; a missing file shows as
+// one without lines.
+void showOutputFile(SystemState& state, const std::string& file);
+
+}  // namespace kl
