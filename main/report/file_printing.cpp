@@ -4,7 +4,7 @@
 #include "main/report/printer_channel.h"
 #include "main/report/printer_definition.h"
 #include "main/report/printer_settings.h"
-#include "main/report/report_output.h"
+#include "main/report/report_writer.h"
 #include "platform/bytes.h"
 #include "platform/keys.h"
 #include "platform/read_line.h"

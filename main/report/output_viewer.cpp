@@ -145,8 +145,17 @@ class Viewer {
     }
     state_.console.beep();
     showTimedNotice(state_,
-                    {.saveTop = 6, .saveLeft = 1, .saveBottom = 13, .saveRight = 80, .boxTop = 8, .boxLeft = 25,
-                     .boxBottom = 10, .boxRight = 55, .row = 9, .column = 29, .text = text(14).substr(0, 26),
+                    {.saveTop = 6,
+                     .saveLeft = 1,
+                     .saveBottom = 13,
+                     .saveRight = 80,
+                     .boxTop = 8,
+                     .boxLeft = 25,
+                     .boxBottom = 10,
+                     .boxRight = 55,
+                     .row = 9,
+                     .column = 29,
+                     .text = text(14).substr(0, 26),
                      .milliseconds = 2000},
                     state_.colours.firstWindow);
   }

@@ -35,7 +35,7 @@ class ViewerText {
   // The lines of the chunks found so far: all of them once hasLine has said no.
   int linesFound() const;
   int chunkCount() const { return static_cast<int>(chunks_.size()); }  // the chunks found so far
-  int loadedChunk() const { return loaded_ + 1; }                        // 1-based
+  int loadedChunk() const { return loaded_ + 1; }                      // 1-based
 
  private:
   struct Chunk {

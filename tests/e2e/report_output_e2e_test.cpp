@@ -20,8 +20,8 @@ class ReportOutputE2e : public ::testing::Test {
     fs::remove(dir.file("KL.CMD"));
   }
   std::unique_ptr<testing::TmuxSession> start() {
-    auto term = std::make_unique<testing::TmuxSession>(
-        "KLP=harbour KL_LPT1=" + dir.file("PRINTER.PRN") + " ./KL", dir.path());
+    auto term =
+        std::make_unique<testing::TmuxSession>("KLP=harbour KL_LPT1=" + dir.file("PRINTER.PRN") + " ./KL", dir.path());
     EXPECT_TRUE(term->waitFor("5   Reports", 15000)) << term->capture();
     return term;
   }

@@ -100,7 +100,11 @@ TEST_F(OutputViewerTest, F10PrintsTheFileAsItStands) {
   usePrinter({.type = 7, .pageLength = 60});
   sys.dir.write("OUT.R1", "\r\nfirst page\r\n\f" + std::string(80, '.') + "\r\n\r\nsecond page\r\n");
   view("{F10}");
-  EXPECT_EQ(printed(), "\x1b" "E\x1b(10U\x1b&l60P\x1b(s10H\x1b&l6D" "\r\nfirst page\r\n\f\r\nsecond page\r\n\x1b" "E");
+  EXPECT_EQ(printed(),
+            "\x1b"
+            "E\x1b(10U\x1b&l60P\x1b(s10H\x1b&l6D"
+            "\r\nfirst page\r\n\f\r\nsecond page\r\n\x1b"
+            "E");
   EXPECT_EQ(sys.text(4, 1, 10), "first page") << "the viewer is back";
 }
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "main/report/printer_settings.h"
-#include "main/report/report_output.h"
+#include "main/report/report_writer.h"
 #include "tests/support/environment_setting.h"
 #include "tests/support/headless_system.h"
 
 namespace kl::testing {
 
-class PlainReportRun : public ReportRun {
+class PlainReportContext : public ReportContext {
  public:
   double pageNumber() const override { return page; }
   void setPageNumber(double p) override { page = p; }

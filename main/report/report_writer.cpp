@@ -1,4 +1,4 @@
-#include "main/report/report_output.h"
+#include "main/report/report_writer.h"
 
 #include <cmath>
 
@@ -33,9 +33,9 @@ bool isOddPage(double page) {
 
 }  // namespace
 
-ReportOutput::ReportOutput(SystemState& state, ReportRun& run) : state_(state), run_(run) {}
+ReportWriter::ReportWriter(SystemState& state, ReportContext& context) : state_(state), context_(context) {}
 
-ReportOutput::~ReportOutput() {
+ReportWriter::~ReportWriter() {
   try {
     close();
   } catch (const std::exception&) {
@@ -43,23 +43,23 @@ ReportOutput::~ReportOutput() {
   }
 }
 
-std::string ReportOutput::topMarginLines() const {
+std::string ReportWriter::topMarginLines() const {
   std::string lines;
   for (int i = 0; i < settings_.topMargin; ++i) lines += kLineEnd;
   return lines;
 }
 
-double ReportOutput::inchesPerPage() const { return (usableLength_ - settings_.topMargin) / 6.0; }
+double ReportWriter::inchesPerPage() const { return (usableLength_ - settings_.topMargin) / 6.0; }
 
-bool ReportOutput::start(const ReportStart& start) {
+bool ReportWriter::start(const ReportStart& start) {
   settings_ = readPrinterSettings(state_);
   printer_ = readPrinterDefinition(state_.files, kPrinterDefinitionFile, settings_.type);
   handFed_ = settings_.handFed;
   usableLength_ = settings_.pageLength - settings_.bottomMargin;
   // The first page is as high as every later one: the usable height below the top margin.
   inchesLeft_ = inchesPerPage();
-  run_.setPageNumber(1);
-  run_.setBottomMargin(inchesLeft_);
+  context_.setPageNumber(1);
+  context_.setBottomMargin(inchesLeft_);
   destination_ = start.destination;
   screenWindow_ = start.screenWindow;
   pendingPageText_ = topMarginLines();
@@ -70,33 +70,33 @@ bool ReportOutput::start(const ReportStart& start) {
   return destination_ != kOutputToPrinter || openPrinter();
 }
 
-bool ReportOutput::openPrinter() {
+bool ReportWriter::openPrinter() {
   channel_ = PrinterChannel::open(state_, settings_.port);
   if (!channel_) return false;
   printerString_ = pageSetupCodes(printer_, settings_.pageLength) + printer_.cpi10 + printer_.lpi6 + topMarginLines();
   return true;
 }
 
-bool ReportOutput::printerAllows() const {
+bool ReportWriter::printerAllows() const {
   if (destination_ != kOutputToPrinter || !channel_) return false;
-  if (oddEven_ == 1) return isOddPage(run_.pageNumber());
-  if (oddEven_ == 2) return !isOddPage(run_.pageNumber());
+  if (oddEven_ == 1) return isOddPage(context_.pageNumber());
+  if (oddEven_ == 2) return !isOddPage(context_.pageNumber());
   return true;
 }
 
-void ReportOutput::writeFile(std::string_view bytes) {
+void ReportWriter::writeFile(std::string_view bytes) {
   if (!file_) return;
   fileBuffer_ += bytes;
   if (fileBuffer_.size() >= kFileBufferSize) flushFile();
 }
 
-void ReportOutput::flushFile() {
+void ReportWriter::flushFile() {
   if (!file_ || fileBuffer_.empty()) return;
   file_->write(fileBuffer_);
   fileBuffer_.clear();
 }
 
-void ReportOutput::showOnScreen(const std::string& text) {
+void ReportWriter::showOnScreen(const std::string& text) {
   if (!screenWindow_) return;
   Console& con = state_.console;
   int attribute = state_.colours.defaultText;
@@ -110,28 +110,28 @@ void ReportOutput::showOnScreen(const std::string& text) {
   con.writeAt(screenRow_, 1, std::string_view(text).substr(0, 80), attribute);
 }
 
-void ReportOutput::autopause() {
-  if (destination_ != kOutputToScreen || !screenWindow_ || run_.pauseMode() != 2) return;
+void ReportWriter::autopause() {
+  if (destination_ != kOutputToScreen || !screenWindow_ || context_.pauseMode() != 2) return;
   if (++pauseCount_ < kAutopauseLines) return;
   pauseCount_ = 0;
   Console& con = state_.console;
   con.writeAt(25, 1, "*", state_.colours.statusAlert);
   con.writeAt(25, 2, " Press any key to continue", state_.colours.statusLine);
-  if (run_.escapeOn()) con.writeAt(25, 68, "  Esc - Exit", state_.colours.statusLine);
+  if (context_.escapeOn()) con.writeAt(25, 68, "  Esc - Exit", state_.colours.statusLine);
   std::string key = con.waitForKey();
-  if (key == key::Esc && run_.escapeOn()) run_.setPauseMode(1);
+  if (key == key::Esc && context_.escapeOn()) context_.setPauseMode(1);
   con.writeAt(25, 1, std::string(80, ' '), state_.colours.defaultText);
 }
 
-ReportFlow ReportOutput::send(const std::string& bytes) {
+ReportFlow ReportWriter::send(const std::string& bytes) {
   if (channel_->send(bytes)) return ReportFlow::Go;
   close();
   return ReportFlow::Stop;
 }
 
-ReportFlow ReportOutput::newSheet() {
+ReportFlow ReportWriter::newSheet() {
   std::string key = askForNewSheet(state_, kNewSheetText);
-  if (key == key::Esc && run_.escapeOn()) {
+  if (key == key::Esc && context_.escapeOn()) {
     destination_ = kOutputToDisk;
     close();
     return ReportFlow::Stop;
@@ -140,12 +140,12 @@ ReportFlow ReportOutput::newSheet() {
   return ReportFlow::Go;
 }
 
-void ReportOutput::newPage() {
+void ReportWriter::newPage() {
   inchesLeft_ = inchesPerPage();
-  run_.setPageNumber(run_.pageNumber() + 1);
+  context_.setPageNumber(context_.pageNumber() + 1);
 }
 
-ReportFlow ReportOutput::printLine(const ReportLine& line) {
+ReportFlow ReportWriter::printLine(const ReportLine& line) {
   showOnScreen(line.text);
   autopause();
   if (oddEven_ != 2) {
@@ -166,11 +166,11 @@ ReportFlow ReportOutput::printLine(const ReportLine& line) {
     newPage();
     if (destination_ == kOutputToPrinter && handFed_ && newSheet() == ReportFlow::Stop) return ReportFlow::Stop;
   }
-  run_.setBottomMargin(inchesLeft_);
+  context_.setBottomMargin(inchesLeft_);
   return ReportFlow::Go;
 }
 
-ReportFlow ReportOutput::lineFeed() {
+ReportFlow ReportWriter::lineFeed() {
   if (oddEven_ != 2) writeFile(kLineEnd);
   if (printerAllows()) {
     std::string bytes = printerString_ + kLineEnd;
@@ -179,23 +179,23 @@ ReportFlow ReportOutput::lineFeed() {
   }
   showOnScreen("");
   inchesLeft_ -= 1.0 / linesPerInch_;
-  run_.setBottomMargin(inchesLeft_);
+  context_.setBottomMargin(inchesLeft_);
   return ReportFlow::Go;
 }
 
-void ReportOutput::pageFeed() {
+void ReportWriter::pageFeed() {
   if (printerAllows()) printerString_ += kFormFeed + topMarginLines();
   if (oddEven_ != 2) pendingPageText_ = pageBreak() + topMarginLines();
   newPage();
-  run_.setBottomMargin(inchesLeft_);
+  context_.setBottomMargin(inchesLeft_);
 }
 
-void ReportOutput::charactersPerInch(int cpi) {
+void ReportWriter::charactersPerInch(int cpi) {
   printerString_ += cpi == 17 ? printer_.cpi17 : cpi == 12 ? printer_.cpi12 : printer_.cpi10;
   bindingMargin_ = cpi == 17 ? 8 : cpi == 12 ? 6 : 5;
 }
 
-void ReportOutput::addCode(PrinterCode code) {
+void ReportWriter::addCode(PrinterCode code) {
   switch (code) {
     case PrinterCode::BoldOn: printerString_ += printer_.boldOn; break;
     case PrinterCode::BoldOff: printerString_ += printer_.boldOff; break;
@@ -206,19 +206,19 @@ void ReportOutput::addCode(PrinterCode code) {
   }
 }
 
-void ReportOutput::linesPerInch(int lpi) {
+void ReportWriter::linesPerInch(int lpi) {
   printerString_ += lpi == 8 ? printer_.lpi8 : printer_.lpi6;
   linesPerInch_ = lpi == 8 ? 8 : 6;
 }
 
-void ReportOutput::landscape() {
+void ReportWriter::landscape() {
   if (!printer_.isPcl()) return;
   printerString_ += kLandscapeCode + topMarginLines();
   usableLength_ = static_cast<int>(settings_.landscapeHeight * 6) - settings_.bottomMargin;
   inchesLeft_ = inchesPerPage();
 }
 
-PassChange ReportOutput::oddPagePrint(bool forBinding, bool insideFor, int restartAt) {
+PassChange ReportWriter::oddPagePrint(bool forBinding, bool insideFor, int restartAt) {
   if (destination_ != kOutputToPrinter) return {};
   if (insideFor) return {.error = "Illegal within For Loop !"};
   if (oddEven_ == 1) return {.error = "Odd Page printing already engaged !"};
@@ -228,7 +228,7 @@ PassChange ReportOutput::oddPagePrint(bool forBinding, bool insideFor, int resta
   return {};
 }
 
-PassChange ReportOutput::evenPagePrint(bool insideFor) {
+PassChange ReportWriter::evenPagePrint(bool insideFor) {
   if (destination_ != kOutputToPrinter) return {};
   binding_ = false;
   if (oddEven_ == 0) return {.error = "Must be preceded by \"Odd Page Print\" !"};
@@ -239,8 +239,8 @@ PassChange ReportOutput::evenPagePrint(bool insideFor) {
   }
   oddEven_ = 2;
   inchesLeft_ = inchesPerPage();
-  run_.setPageNumber(1);
-  run_.setBottomMargin(inchesLeft_);
+  context_.setPageNumber(1);
+  context_.setBottomMargin(inchesLeft_);
   std::string waiting = std::move(printerString_);
   printerString_.clear();
   if (send(waiting) == ReportFlow::Stop) return {.stopped = true};
@@ -257,7 +257,7 @@ PassChange ReportOutput::evenPagePrint(bool insideFor) {
   return {.restartAt = restartAt_};
 }
 
-ReportFlow ReportOutput::finish() {
+ReportFlow ReportWriter::finish() {
   if (!pendingPageText_.empty()) writeFile(pageBreak());
   pendingPageText_.clear();
   ReportFlow flow = ReportFlow::Go;
@@ -272,7 +272,7 @@ ReportFlow ReportOutput::finish() {
   return flow;
 }
 
-bool ReportOutput::changeDestination(int destination) {
+bool ReportWriter::changeDestination(int destination) {
   if (channel_) {
     channel_->close();
     channel_.reset();
@@ -281,7 +281,7 @@ bool ReportOutput::changeDestination(int destination) {
   return destination_ != kOutputToPrinter || openPrinter();
 }
 
-void ReportOutput::close() {
+void ReportWriter::close() {
   std::unique_ptr<PrinterChannel> channel = std::move(channel_);
   std::unique_ptr<File> file = std::move(file_);
   std::string buffered = std::move(fileBuffer_);

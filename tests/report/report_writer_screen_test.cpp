@@ -1,4 +1,4 @@
-#include "main/report/report_output.h"
+#include "main/report/report_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@ using testing::plainLine;
 
 const std::string kPageBreak = "\f" + std::string(80, '.') + "\r\n";
 
-class ReportOutputTest : public ::testing::Test, public testing::ReportFixture {
+class ReportWriterTest : public ::testing::Test, public testing::ReportFixture {
  protected:
   bool start(int destination) { return output.start({.destination = destination, .outputFile = "REPORT.R1"}); }
   std::string outputFile() const { return sys.dir.read("REPORT.R1"); }
 
-  testing::PlainReportRun run;
-  ReportOutput output{sys.state, run};
+  testing::PlainReportContext run;
+  ReportWriter output{sys.state, run};
 };
 
-TEST_F(ReportOutputTest, ScreenOutputWritesTheOutputFileAndTheWindow) {
+TEST_F(ReportWriterTest, ScreenOutputWritesTheOutputFileAndTheWindow) {
   usePrinter({.topMargin = 2});
   sys.dir.write("REPORT.R1", "an old report");
   ASSERT_TRUE(start(kOutputToScreen));
@@ -38,7 +38,7 @@ TEST_F(ReportOutputTest, ScreenOutputWritesTheOutputFileAndTheWindow) {
   EXPECT_EQ(printed(), "") << "the screen run prints nothing";
 }
 
-TEST_F(ReportOutputTest, TheWindowScrollsRowsFourToTwentyFour) {
+TEST_F(ReportWriterTest, TheWindowScrollsRowsFourToTwentyFour) {
   sys.console().writeAt(25, 1, "status row", 7);
   ASSERT_TRUE(start(kOutputToDisk));
   for (int i = 1; i <= 25; ++i) output.printLine(plainLine("line " + std::to_string(i)));
@@ -47,7 +47,7 @@ TEST_F(ReportOutputTest, TheWindowScrollsRowsFourToTwentyFour) {
   EXPECT_EQ(sys.text(25, 1, 10), "status row");
 }
 
-TEST_F(ReportOutputTest, APageFeedBeforeTheEndLeavesAPageBreakLine) {
+TEST_F(ReportWriterTest, APageFeedBeforeTheEndLeavesAPageBreakLine) {
   ASSERT_TRUE(start(kOutputToDisk));
   output.printLine(plainLine("one"));
   output.pageFeed();
@@ -56,7 +56,7 @@ TEST_F(ReportOutputTest, APageFeedBeforeTheEndLeavesAPageBreakLine) {
   EXPECT_EQ(outputFile(), "one\r\n" + kPageBreak);
 }
 
-TEST_F(ReportOutputTest, APageBreakAndItsTopMarginComeBeforeTheNextLine) {
+TEST_F(ReportWriterTest, APageBreakAndItsTopMarginComeBeforeTheNextLine) {
   usePrinter({.topMargin = 1});
   ASSERT_TRUE(start(kOutputToDisk));
   output.printLine(plainLine("one"));
@@ -67,7 +67,7 @@ TEST_F(ReportOutputTest, APageBreakAndItsTopMarginComeBeforeTheNextLine) {
 }
 
 // 66 lines a page, 6 of them bottom margin and 3 top margin: 57 lines, 9.5 inches.
-TEST_F(ReportOutputTest, BottomMarginCountsTheInchesLeftAndTurnsThePage) {
+TEST_F(ReportWriterTest, BottomMarginCountsTheInchesLeftAndTurnsThePage) {
   usePrinter({.pageLength = 66, .bottomMargin = 6, .topMargin = 3});
   ASSERT_TRUE(start(kOutputToDisk));
   EXPECT_DOUBLE_EQ(run.bottomMargin, 9.5);
@@ -84,7 +84,7 @@ TEST_F(ReportOutputTest, BottomMarginCountsTheInchesLeftAndTurnsThePage) {
   EXPECT_EQ(run.page, 3);
 }
 
-TEST_F(ReportOutputTest, OddAndEvenPagesAreIgnoredForScreenAndDisk) {
+TEST_F(ReportWriterTest, OddAndEvenPagesAreIgnoredForScreenAndDisk) {
   for (int destination : {kOutputToScreen, kOutputToDisk}) {
     ASSERT_TRUE(start(destination));
     EXPECT_EQ(output.oddPagePrint(true, true, 3).error, "");
@@ -104,7 +104,7 @@ struct PrinterCase {
 };
 void PrintTo(const PrinterCase& c, std::ostream* os) { *os << c.name; }
 
-class PrinterBytes : public ReportOutputTest, public ::testing::WithParamInterface<PrinterCase> {};
+class PrinterBytes : public ReportWriterTest, public ::testing::WithParamInterface<PrinterCase> {};
 
 TEST_P(PrinterBytes, ReachTheFilePrinterByteForByte) {
   const PrinterCase& c = GetParam();
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Types, PrinterBytes,
                                                        "\x1b@"},
                                            PrinterCase{"PlainTextGetsNoStrayLengthByte", 1, "", ""}));
 
-TEST_F(ReportOutputTest, ACommandPrinterGetsTheSameBytes) {
+TEST_F(ReportWriterTest, ACommandPrinterGetsTheSameBytes) {
   testing::EnvironmentSetting lpt2("KL_LPT2", "|cat > JOB.PRN");
   usePrinter({.type = 7, .port = 2, .pageLength = 70});
   ASSERT_TRUE(start(kOutputToPrinter));
@@ -149,7 +149,7 @@ TEST_F(ReportOutputTest, ACommandPrinterGetsTheSameBytes) {
             "E");
 }
 
-TEST_F(ReportOutputTest, PrinterCodesWaitForTheNextLine) {
+TEST_F(ReportWriterTest, PrinterCodesWaitForTheNextLine) {
   usePrinter({.type = 2});
   ASSERT_TRUE(start(kOutputToPrinter));
   output.printLine(plainLine("a"));
@@ -172,7 +172,7 @@ TEST_F(ReportOutputTest, PrinterCodesWaitForTheNextLine) {
       << "a form feed waiting goes before the reset";
 }
 
-TEST_F(ReportOutputTest, LandscapeTurnsAPclPageAndItsLength) {
+TEST_F(ReportWriterTest, LandscapeTurnsAPclPageAndItsLength) {
   usePrinter({.type = 8, .pageLength = 66, .bottomMargin = 3, .topMargin = 0, .landscapeHeight = 8.25});
   ASSERT_TRUE(start(kOutputToPrinter));
   output.landscape();
@@ -183,7 +183,7 @@ TEST_F(ReportOutputTest, LandscapeTurnsAPclPageAndItsLength) {
   EXPECT_NE(printed().find("\x1b&l1Owide\r\n"), std::string::npos);
 }
 
-TEST_F(ReportOutputTest, UnsetPortWithoutLpCannotBeFound) {
+TEST_F(ReportWriterTest, UnsetPortWithoutLpCannotBeFound) {
   testing::EnvironmentSetting unset("KL_LPT1", nullptr);
   testing::EnvironmentSetting path("PATH", sys.dir.path().c_str());
   int64_t before = sys.console().milliseconds();
@@ -195,7 +195,7 @@ TEST_F(ReportOutputTest, UnsetPortWithoutLpCannotBeFound) {
 
 // The pipe to a command that has stopped reading breaks: the fault box waits; any key
 // sends the rest to the command started again, Esc ends the run.
-TEST_F(ReportOutputTest, APrinterFaultAsksAndSendsAgainOrStops) {
+TEST_F(ReportWriterTest, APrinterFaultAsksAndSendsAgainOrStops) {
   testing::EnvironmentSetting lpt1("KL_LPT1", "|head -c 1 >> JOBS");
   ASSERT_TRUE(start(kOutputToPrinter));
   std::string longLine(1 << 20, 'x');
@@ -206,7 +206,7 @@ TEST_F(ReportOutputTest, APrinterFaultAsksAndSendsAgainOrStops) {
   EXPECT_EQ(sys.dir.read("JOBS"), "xx") << "the first job and the one sent again";
 }
 
-TEST_F(ReportOutputTest, ACommandThatFailsShowsTheFaultAtTheEnd) {
+TEST_F(ReportWriterTest, ACommandThatFailsShowsTheFaultAtTheEnd) {
   testing::EnvironmentSetting lpt1("KL_LPT1", "|cat > /dev/null; exit 1");
   ASSERT_TRUE(start(kOutputToPrinter));
   output.printLine(plainLine("x"));
@@ -216,7 +216,7 @@ TEST_F(ReportOutputTest, ACommandThatFailsShowsTheFaultAtTheEnd) {
   EXPECT_TRUE(sys.terminal.scriptDone());
 }
 
-TEST_F(ReportOutputTest, HandFedPaperAsksForEachNewSheet) {
+TEST_F(ReportWriterTest, HandFedPaperAsksForEachNewSheet) {
   usePrinter({.pageLength = 3, .handFed = true});
   ASSERT_TRUE(start(kOutputToPrinter));
   sys.terminal.type("{wait 100}x");
@@ -232,7 +232,7 @@ TEST_F(ReportOutputTest, HandFedPaperAsksForEachNewSheet) {
   EXPECT_EQ(output.destination(), kOutputToDisk);
 }
 
-TEST_F(ReportOutputTest, AutopauseWaitsAfterEveryTwentyOneLines) {
+TEST_F(ReportWriterTest, AutopauseWaitsAfterEveryTwentyOneLines) {
   run.pause = 2;
   run.escape = true;
   ASSERT_TRUE(start(kOutputToScreen));
@@ -247,7 +247,7 @@ TEST_F(ReportOutputTest, AutopauseWaitsAfterEveryTwentyOneLines) {
 
 // Odd pages go out in the first pass; EVEN PAGE PRINT waits for F1, starts again at the
 // statement after ODD PAGE PRINT on page 1, and prints only the even pages.
-TEST_F(ReportOutputTest, OddAndEvenPassesPrintEachPageOnce) {
+TEST_F(ReportWriterTest, OddAndEvenPassesPrintEachPageOnce) {
   ASSERT_TRUE(start(kOutputToPrinter));
   EXPECT_EQ(output.oddPagePrint(true, true, 7).error, "Illegal within For Loop !");
   EXPECT_EQ(output.evenPagePrint(false).error, "Must be preceded by \"Odd Page Print\" !");

@@ -23,9 +23,9 @@ struct SystemState;
 inline const std::string kPageBreakLine = "\f" + std::string(80, '.');
 
 // What the report reads and keeps current in the run it prints for.
-class ReportRun {
+class ReportContext {
  public:
-  virtual ~ReportRun() = default;
+  virtual ~ReportContext() = default;
   virtual double pageNumber() const = 0;
   virtual void setPageNumber(double page) = 0;
   virtual void setBottomMargin(double inches) = 0;
@@ -60,12 +60,12 @@ struct PassChange {
   bool stopped = false;  // the user gave up at a printer fault
 };
 
-class ReportOutput {
+class ReportWriter {
  public:
-  ReportOutput(SystemState& state, ReportRun& run);
-  ~ReportOutput();
-  ReportOutput(const ReportOutput&) = delete;
-  ReportOutput& operator=(const ReportOutput&) = delete;
+  ReportWriter(SystemState& state, ReportContext& context);
+  ~ReportWriter();
+  ReportWriter(const ReportWriter&) = delete;
+  ReportWriter& operator=(const ReportWriter&) = delete;
 
   // Reads the printer settings and definition, sets "Page Number" to 1 and "Bottom
   // Margin" to the usable page height, creates the output file and, for the printer,
@@ -116,7 +116,7 @@ class ReportOutput {
   std::string topMarginLines() const;
 
   SystemState& state_;
-  ReportRun& run_;
+  ReportContext& context_;
   PrinterSettings settings_;
   PrinterDefinition printer_;
   std::unique_ptr<PrinterChannel> channel_;
