@@ -1,0 +1,129 @@
+#include "main/procedures/print_section.h"
+
+#include <algorithm>
+#include <set>
+
+#include "main/console/system_state.h"
+#include "main/formula/dates.h"
+#include "main/formula/number_display.h"
+#include "main/formula/wrap_text.h"
+#include "main/storage/field_values.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+// The decimals field holds digits, read as a number would be.
+int decimalsOf(const PlacementRecord& p) {
+  std::string digits = trim(p.decimals);
+  int decimals = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    decimals = decimals * 10 + (c - '0');
+  }
+  return std::min(decimals, 15);
+}
+
+std::string typeOf(const PrintValue& value) { return upperCase(trimRight(value.typeName)); }
+
+// The lines of a text block, of which a placement shows at most `lines`. Lines past the
+// text's own length are blank, and a width beyond it breaks no line, so wrapping within
+// those bounds gives the same lines with memory kept to the text's size.
+class TextBlockLines {
+ public:
+  TextBlockLines(std::string_view text, int width, int lines) : width_(static_cast<size_t>(width)) {
+    size_t bound = text.size() + 1;
+    size_t kept = std::min(static_cast<size_t>(lines), bound);
+    size_t wrapWidth = std::min(width_, bound);
+    std::string wrapped = wrapText(text, static_cast<int>(wrapWidth), static_cast<int>(kept));
+    for (size_t k = 0; k < kept; ++k) {
+      std::string line = padText(std::string_view(wrapped).substr(k * wrapWidth, wrapWidth), width_);
+      if (trimRight(line).empty()) continue;
+      lastFilled_ = static_cast<int>(k);
+      filled_.resize(k + 1);
+      filled_[k] = std::move(line);
+    }
+  }
+  std::string line(int k) const {
+    if (k >= 0 && k <= lastFilled_ && !filled_[static_cast<size_t>(k)].empty()) return filled_[static_cast<size_t>(k)];
+    return std::string(width_, ' ');
+  }
+  int lastFilled() const { return lastFilled_; }  // -1 when every line is blank
+
+ private:
+  size_t width_;
+  std::vector<std::string> filled_;
+  int lastFilled_ = -1;
+};
+
+// The printer's version of a value: its non-blank part between the underline codes, and
+// character 255 printed as a blank.
+std::string underlined(std::string value, const UnderlineCodes& codes) {
+  std::replace(value.begin(), value.end(), '\xff', ' ');
+  size_t from = value.find_first_not_of(' ');
+  if (from == std::string::npos) return value;
+  size_t to = value.find_last_not_of(' ') + 1;
+  return value.substr(0, from) + codes.start + value.substr(from, to - from) + codes.end + value.substr(to);
+}
+
+void replaceColumns(std::string& line, int column, int width, const std::string& value) {
+  size_t at = static_cast<size_t>(column - 1), count = static_cast<size_t>(width);
+  if (line.size() < at + count) line.resize(at + count, ' ');
+  line = line.substr(0, at) + value + line.substr(at + count);
+}
+
+}  // namespace
+
+std::string placementText(const PlacementRecord& p, const PrintValue& value, const Settings& settings) {
+  std::string type = typeOf(value);
+  int width = p.displayWidth;
+  int format = settings.numberFormat;
+  if (type == "INTEGER") return formatInteger(storedNumber(value.stored), width, format);
+  if (type == "FIXED POINT") return formatFixed(storedNumber(value.stored), decimalsOf(p), width, format);
+  if (type == "FLOATING PT") return formatFloat(storedNumber(value.stored), width, format);
+  if (type == "DATE") return formatDate(storedNumber(value.stored), settings);
+  if (type == "TIME") return formatTime(storedNumber(value.stored));
+  return padText(value.stored, static_cast<size_t>(width));
+}
+
+std::vector<ReportLine> printSectionLines(const PrintSectionSource& source, const PrintValueLookup& lookup,
+                                          const Settings& settings, const UnderlineCodes& underline) {
+  const std::vector<std::string>& layout = *source.layoutLines;
+  const std::vector<PlacementRecord>& placements = *source.placements;
+  int layoutCount = static_cast<int>(layout.size());
+  int last = std::min(source.lastLine, layoutCount);
+  std::set<int> skipped;  // lines the blank end of a trimmed text block leaves out
+  std::vector<ReportLine> out;
+  for (int l = std::max(source.firstLine, 1); l <= last; ++l) {
+    if (skipped.count(l)) continue;
+    std::string text = layout[static_cast<size_t>(l - 1)];
+    std::string printer = text;
+    for (size_t i = placements.size(); i-- > 0;) {
+      const PlacementRecord& p = placements[i];
+      int height = std::max(1, p.height);
+      if (l < p.line || l >= p.line + height || p.column < 1 || p.displayWidth < 1) continue;
+      std::optional<PrintValue> v = lookup(trimRight(p.name));
+      bool trims = p.trim == "Yes";
+      std::string value;
+      if (!v) {
+        value = std::string(static_cast<size_t>(p.displayWidth), ' ');
+      } else if (typeOf(*v) == "TEXT BLOCK") {
+        TextBlockLines block(v->stored, p.displayWidth, std::min(height, layoutCount - p.line + 1));
+        if (trims)
+          for (int k = block.lastFilled() + 1; k < height; ++k) skipped.insert(p.line + k);
+        value = block.line(l - p.line);
+      } else {
+        value = placementText(p, *v, settings);
+        if (trims) value = trim(value);
+      }
+      replaceColumns(text, p.column, p.displayWidth, value);
+      if (underline.on) replaceColumns(printer, p.column, p.displayWidth, underlined(value, underline));
+    }
+    if (skipped.count(l)) continue;
+    out.push_back({text, underline.on ? printer : text});
+  }
+  return out;
+}
+
+}  // namespace kl
