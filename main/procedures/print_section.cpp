@@ -1,6 +1,7 @@
 #include "main/procedures/print_section.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "main/console/system_state.h"
@@ -87,14 +88,14 @@ std::string placementText(const PlacementRecord& p, const PrintValue& value, con
   return padText(value.stored, static_cast<size_t>(width));
 }
 
-std::vector<ReportLine> printSectionLines(const PrintSectionSource& source, const PrintValueLookup& lookup,
-                                          const Settings& settings, const UnderlineCodes& underline) {
+bool printSectionLines(const PrintSectionSource& source, const PrintValueLookup& lookup, const Settings& settings,
+                       const UnderlineCodes& underline, const std::function<bool(const ReportLine&)>& print) {
   const std::vector<std::string>& layout = *source.layoutLines;
   const std::vector<PlacementRecord>& placements = *source.placements;
   int layoutCount = static_cast<int>(layout.size());
   int last = std::min(source.lastLine, layoutCount);
-  std::set<int> skipped;  // lines the blank end of a trimmed text block leaves out
-  std::vector<ReportLine> out;
+  std::set<int> skipped;                    // lines the blank end of a trimmed text block leaves out
+  std::map<size_t, TextBlockLines> blocks;  // by placement: each text block is laid out once
   for (int l = std::max(source.firstLine, 1); l <= last; ++l) {
     if (skipped.count(l)) continue;
     std::string text = layout[static_cast<size_t>(l - 1)];
@@ -109,10 +110,14 @@ std::vector<ReportLine> printSectionLines(const PrintSectionSource& source, cons
       if (!v) {
         value = std::string(static_cast<size_t>(p.displayWidth), ' ');
       } else if (typeOf(*v) == "TEXT BLOCK") {
-        TextBlockLines block(v->stored, p.displayWidth, std::min(height, layoutCount - p.line + 1));
-        if (trims)
-          for (int k = block.lastFilled() + 1; k < height; ++k) skipped.insert(p.line + k);
-        value = block.line(l - p.line);
+        auto block = blocks.find(i);
+        if (block == blocks.end()) {
+          int shown = std::min(height, layoutCount - p.line + 1);  // lines past the layout never print
+          block = blocks.emplace(i, TextBlockLines(v->stored, p.displayWidth, shown)).first;
+          if (trims)
+            for (int k = block->second.lastFilled() + 1; k < shown; ++k) skipped.insert(p.line + k);
+        }
+        value = block->second.line(l - p.line);
       } else {
         value = placementText(p, *v, settings);
         if (trims) value = trim(value);
@@ -121,9 +126,9 @@ std::vector<ReportLine> printSectionLines(const PrintSectionSource& source, cons
       if (underline.on) replaceColumns(printer, p.column, p.displayWidth, underlined(value, underline));
     }
     if (skipped.count(l)) continue;
-    out.push_back({text, underline.on ? printer : text});
+    if (!print({text, underline.on ? printer : text})) return false;
   }
-  return out;
+  return true;
 }
 
 }  // namespace kl

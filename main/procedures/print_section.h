@@ -39,8 +39,9 @@ struct UnderlineCodes {
   std::string start{}, end{};
 };
 
-std::vector<ReportLine> printSectionLines(const PrintSectionSource& source, const PrintValueLookup& lookup,
-                                          const Settings& settings, const UnderlineCodes& underline);
+// Hands each line to print as soon as it is made; false when print stops the section.
+bool printSectionLines(const PrintSectionSource& source, const PrintValueLookup& lookup, const Settings& settings,
+                       const UnderlineCodes& underline, const std::function<bool(const ReportLine&)>& print);
 
 // A value as a placement of the type shows it: texts cut or padded to the width, numbers,
 // dates and times in their formats (before the placement's trim).

@@ -11,8 +11,8 @@
 namespace kl {
 namespace {
 
-PlacementRecord placement(std::string name, int line, int column, int width, std::string type = "TEXT",
-                          int height = 1, bool trim = false, std::string decimals = "") {
+PlacementRecord placement(std::string name, int line, int column, int width, std::string type = "TEXT", int height = 1,
+                          bool trim = false, std::string decimals = "") {
   PlacementRecord p;
   p.name = std::move(name);
   p.line = line;
@@ -34,7 +34,12 @@ class PrintSectionTest : public ::testing::Test {
       if (found == values.end()) return std::nullopt;
       return found->second;
     };
-    return printSectionLines({&layout, &placements, first, last}, lookup, settings, underline);
+    std::vector<ReportLine> lines;
+    printSectionLines({&layout, &placements, first, last}, lookup, settings, underline, [&](const ReportLine& line) {
+      lines.push_back(line);
+      return true;
+    });
+    return lines;
   }
   std::vector<std::string> texts(const std::vector<ReportLine>& lines) {
     std::vector<std::string> out;
@@ -100,11 +105,15 @@ TEST_F(PrintSectionTest, ATrimmedTextBlockWithAShortTextPrintsFewerLines) {
 TEST_F(PrintSectionTest, UnderlineModeMarksTheValuesForThePrinter) {
   layout = {"Name: [        ] Town: [      ]"};
   placements = {placement("NAME", 1, 7, 10), placement("TOWN", 1, 24, 8)};
-  values["NAME"] = {"TEXT", " J\xff" "Ames"};
+  values["NAME"] = {"TEXT",
+                    " J\xff"
+                    "Ames"};
   values["TOWN"] = {"TEXT", ""};
   std::vector<ReportLine> lines = print(1, 1, {.on = true, .start = "<", .end = ">"});
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].text, "Name:  J\xff" "Ames    Town:         ");
+  EXPECT_EQ(lines[0].text,
+            "Name:  J\xff"
+            "Ames    Town:         ");
   EXPECT_EQ(lines[0].printerText, "Name:  <J Ames>    Town:         ") << "blank values get no codes";
 }
 
