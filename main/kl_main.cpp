@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/console/system_state.h"
+#include "main/entry/entry_screen.h"
 #include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
@@ -31,8 +32,11 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   kl::OutputViewer viewer = [](kl::SystemState& state, const std::string& file, const std::string&) {
     kl::showOutputFile(state, file);
   };
-  actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
-  actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
+  kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
+    kl::openEntryScreen(state, storage, form, browse);
+  };
+  actions.add(action::DataEntry, kl::formScreenAction(entry, false));
+  actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
   actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{.open = nullptr, .viewer = viewer}));
   actions.add(action::LastOutput, kl::lastOutputAction(viewer));
   actions.add(action::Pack, kl::packAction(nullptr));
