@@ -101,8 +101,7 @@ void ReportWriter::showOnScreen(const std::string& text) {
   Console& con = state_.console;
   int attribute = state_.colours.defaultText;
   if (screenRow_ >= kWindowBottom) {
-    con.restoreRectangle(kWindowTop, 1, con.saveRectangle(kWindowTop + 1, 1, kWindowBottom, 80));
-    con.writeAt(kWindowBottom, 1, std::string(80, ' '), attribute);
+    con.scrollUp(kWindowTop, kWindowBottom, attribute);
     screenRow_ = kWindowBottom;
   } else {
     ++screenRow_;
