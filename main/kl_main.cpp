@@ -6,6 +6,7 @@
 
 #include "main/console/system_state.h"
 #include "main/entry/entry_screen.h"
+#include "main/procedures/interpreter_session.h"
 #include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
@@ -37,7 +38,9 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{.open = nullptr, .viewer = viewer}));
+  kl::InterpreterParts parts;
+  parts.viewer = viewer;
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage, parts)));
   actions.add(action::LastOutput, kl::lastOutputAction(viewer));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
