@@ -11,8 +11,7 @@ namespace kl::bench {
 // The line of a record: the name in 20 columns, two blanks, the amount with two decimals
 // and thousands separators right-aligned in 10, two blanks, the town; trailing blanks
 // removed, CR LF after it.
-inline constexpr const char* kReportLayout =
-    "[NAME              ]  [AMOUNT  ]  [TOWN                        ]";
+inline constexpr const char* kReportLayout = "[NAME              ]  [AMOUNT  ]  [TOWN                        ]";
 
 struct ReportTiming {
   int64_t lines = 0;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-
 namespace {
 
 using kl::bench::Measure;

@@ -30,9 +30,7 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
-  kl::OutputViewer viewer = [](kl::SystemState& state, const std::string& file, const std::string&) {
-    kl::showOutputFile(state, file);
-  };
+  kl::OutputViewer viewer = kl::outputViewer();
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
     kl::openEntryScreen(state, storage, form, browse);
   };

@@ -185,4 +185,9 @@ class Viewer {
 
 void showOutputFile(SystemState& state, const std::string& file) { Viewer(state, file).run(); }
 
+OutputViewer outputViewer() {
+  // The title names the file for whoever shows it; the viewer's screen is the file itself.
+  return [](SystemState& state, const std::string& file, const std::string&) { showOutputFile(state, file); };
+}
+
 }  // namespace kl

@@ -53,7 +53,12 @@ double ReportWriter::inchesPerPage() const { return (usableLength_ - settings_.t
 
 bool ReportWriter::start(const ReportStart& start) {
   settings_ = readPrinterSettings(state_);
-  printer_ = readPrinterDefinition(state_.files, kPrinterDefinitionFile, settings_.type);
+  // Only a printer needs its codes: a run to the screen or the disk goes on without them.
+  definitionFile_ = start.printerDefinitionFile;
+  printer_ = PrinterDefinition{};
+  printer_.type = settings_.type;
+  codesRead_ = false;
+  if (state_.files.exists(definitionFile_)) readCodes();
   handFed_ = settings_.handFed;
   usableLength_ = settings_.pageLength - settings_.bottomMargin;
   // The first page is as high as every later one: the usable height below the top margin.
@@ -70,7 +75,13 @@ bool ReportWriter::start(const ReportStart& start) {
   return destination_ != kOutputToPrinter || openPrinter();
 }
 
+void ReportWriter::readCodes() {
+  printer_ = readPrinterDefinition(state_.files, definitionFile_, settings_.type);
+  codesRead_ = true;
+}
+
 bool ReportWriter::openPrinter() {
+  if (!codesRead_) readCodes();  // a definition file gone missing is a system file gone missing
   channel_ = PrinterChannel::open(state_, settings_.port);
   if (!channel_) return false;
   printerString_ = pageSetupCodes(printer_, settings_.pageLength) + printer_.cpi10 + printer_.lpi6 + topMarginLines();
@@ -278,6 +289,11 @@ bool ReportWriter::changeDestination(int destination) {
   }
   destination_ = destination;
   return destination_ != kOutputToPrinter || openPrinter();
+}
+
+void ReportWriter::abandon() {
+  if (channel_) channel_->send(std::string(1, kFormFeed));
+  close();
 }
 
 void ReportWriter::close() {

@@ -49,6 +49,7 @@ struct ReportStart {
   int destination = 1;       // 1 screen, 2 printer, 4 disk
   std::string outputFile;    // empty: no output file (a file printed from the viewer)
   bool screenWindow = true;  // the lines are shown in rows 4 to 24
+  std::string printerDefinitionFile = kPrinterDefinitionFile;
 };
 
 enum class PrinterCode { BoldOn, BoldOff, ItalicOn, ItalicOff, NlqOn, NlqOff };
@@ -93,6 +94,8 @@ class ReportWriter {
   // "Output" assigned: the printer is let go and, for the printer, opened again with its
   // set-up codes. False when the port cannot be found.
   bool changeDestination(int destination);
+  // The user stopped the run at a pause: a form feed for the printer, then close.
+  void abandon();
   // Closes the output file and the printer without finishing.
   void close();
 
@@ -103,6 +106,7 @@ class ReportWriter {
 
  private:
   bool printerAllows() const;
+  void readCodes();
   bool openPrinter();
   void writeFile(std::string_view bytes);
   void flushFile();
@@ -119,6 +123,8 @@ class ReportWriter {
   ReportContext& context_;
   PrinterSettings settings_;
   PrinterDefinition printer_;
+  std::string definitionFile_;
+  bool codesRead_ = false;
   std::unique_ptr<PrinterChannel> channel_;
   std::unique_ptr<File> file_;
   std::string fileBuffer_;

@@ -60,7 +60,7 @@ const RunCase kRunCases[] = {
     {"loop_without_do", "LOOP\n", {}, "6: LOOP without DO"},
     {"else_without_if", "ELSE\n", {}, "6: ELSE without IF"},
     {"if_without_then", "IF X = 1\nY = 1\n", {}, "6: IF without THEN"},
-    {"later_statement_named", "LINE FEED\n", {}, "6: \"LINE FEED\" is not available yet"},
+    {"later_statement_named", "SKIP RECORD\n", {}, "6: \"SKIP RECORD\" is not available yet"},
     {"later_command_named", "SHELL \"ls\"\n", {}, "6: \"SHELL \"ls\"\" is not available yet"},
 };
 
