@@ -19,8 +19,9 @@ struct CodeCommand {
   PrinterCode code;
 };
 constexpr CodeCommand kCodeCommands[] = {
-    {"BOLD ON", PrinterCode::BoldOn},       {"BOLD OFF", PrinterCode::BoldOff},     {"ITALIC ON", PrinterCode::ItalicOn},
-    {"ITALICS ON", PrinterCode::ItalicOn},  {"ITALIC OFF", PrinterCode::ItalicOff}, {"ITALICS OFF", PrinterCode::ItalicOff},
+    {"BOLD ON", PrinterCode::BoldOn},       {"BOLD OFF", PrinterCode::BoldOff},
+    {"ITALIC ON", PrinterCode::ItalicOn},   {"ITALICS ON", PrinterCode::ItalicOn},
+    {"ITALIC OFF", PrinterCode::ItalicOff}, {"ITALICS OFF", PrinterCode::ItalicOff},
     {"NLQ ON", PrinterCode::NlqOn},         {"NLQ OFF", PrinterCode::NlqOff},
 };
 
@@ -73,9 +74,9 @@ void ProcedureReport::print(ProcedureRun& run, int section) {
   };
   const PrinterDefinition& printer = writer_->printer();
   UnderlineCodes underline{writer_->underline(), printer.underlineOn, printer.underlineOff};
-  bool printed = printSectionLines({&layout.lines, &layout.placements, lines.firstLine, lines.lastLine}, lookup,
-                                   state_.settings, underline,
-                                   [this](const ReportLine& line) { return writer_->printLine(line) == ReportFlow::Go; });
+  bool printed = printSectionLines(
+      {&layout.lines, &layout.placements, lines.firstLine, lines.lastLine}, lookup, state_.settings, underline,
+      [this](const ReportLine& line) { return writer_->printLine(line) == ReportFlow::Go; });
   if (!printed) run.stopQuietly();
 }
 

@@ -34,9 +34,11 @@ TEST_F(ReportOutputE2e, LastOutputIsPagedSearchedAndPrinted) {
   dir.write("ORDREP.R1", report);
   auto term = start();
   term->sendKeys("5", true);
-  ASSERT_TRUE(term->waitFor("8   Last order report again")) << term->capture();
+  ASSERT_TRUE(term->waitFor("8   Earlier reports")) << term->capture();
   term->sendKeys("8", true);
   term->sendKeys("Enter");
+  ASSERT_TRUE(term->waitFor("2   Order report")) << term->capture();
+  term->sendKeys("2", true);
   ASSERT_TRUE(term->waitFor("F3=Search  F5=Again  F10=Print  Esc=Exit")) << term->capture();
   EXPECT_TRUE(term->waitFor("Orders from 01/01/24")) << term->capture();
   for (int i = 0; i < 24; ++i) term->sendKeys("PageDown");
@@ -48,7 +50,7 @@ TEST_F(ReportOutputE2e, LastOutputIsPagedSearchedAndPrinted) {
   EXPECT_TRUE(term->waitFor("\norder 1111\n")) << term->capture();
   term->sendKeys("F10");
   term->sendKeys("Escape");
-  EXPECT_TRUE(term->waitFor("8   Last order report again")) << term->capture();
+  EXPECT_TRUE(term->waitFor("2   Order report")) << term->capture();
   EXPECT_EQ(dir.read("PRINTER.PRN"), report) << "the plain printer of the sample gets the lines alone";
 }
 

@@ -16,7 +16,10 @@ namespace kl {
 namespace {
 
 const std::string kPageBreak = "\f" + std::string(80, '.') + "\r\n";
-const std::string kEscPSetUp = "\x1b@\x1bt\x01\x1b" "CB\x12\x1bP\x1b" "2";  // type 2, 66 lines
+const std::string kEscPSetUp =
+    "\x1b@\x1bt\x01\x1b"
+    "CB\x12\x1bP\x1b"
+    "2";  // type 2, 66 lines
 
 class ProcedureReportTest : public ::testing::Test {
  protected:
@@ -44,8 +47,9 @@ class ProcedureReportTest : public ::testing::Test {
 const std::string kCounted =
     "DECLARE OUTPUT FIELDS\n  N\n  Page Number\nEND\nDO\n  N = N + 1\n  PRINT LINE\n  IF N = 3 THEN EXIT DO\nLOOP\n";
 const std::string kCountedLayout = ".LINE\nLine [N] on page [P]\n";
-const std::string kCountedPlacements = "placement N\n  type INTEGER\n  trim\nplacement Page Number\n  label P\n"
-                                       "  type INTEGER\n  trim\n";
+const std::string kCountedPlacements =
+    "placement N\n  type INTEGER\n  trim\nplacement Page Number\n  label P\n"
+    "  type INTEGER\n  trim\n";
 
 TEST_F(ProcedureReportTest, AScreenRunWritesItsOutputFileAndShowsIt) {
   report("screen", kCounted + "PAGE FEED\n", kCountedLayout, kCountedPlacements);
@@ -80,7 +84,12 @@ TEST_F(ProcedureReportTest, PrinterCommandsReachThePrinterBeforeTheNextLine) {
          "UNDERLINE OFF\n8 LPI\nLINE FEED\nPRINT LINE\n",
          ".LINE\nName: [NAME    ]\n", "placement NAME\n");
   f.run("Report");
-  EXPECT_EQ(printed(), kEscPSetUp + "\x1b" "E\x12\x1bM" "Name: \x1b-1" "Ames\x1b-0\r\n\x1b" "0\r\nName: Ames\r\n\x1b@");
+  EXPECT_EQ(printed(), kEscPSetUp +
+                           "\x1b"
+                           "E\x12\x1bM"
+                           "Name: \x1b-1"
+                           "Ames\x1b-0\r\n\x1b"
+                           "0\r\nName: Ames\r\n\x1b@");
   EXPECT_EQ(outputFile(), "Name: Ames\r\n\r\nName: Ames\r\n") << "the file has no codes";
 }
 

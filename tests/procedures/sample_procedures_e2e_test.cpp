@@ -25,7 +25,7 @@ class SampleProcedures : public ::testing::Test {
     term = std::make_unique<testing::TmuxSession>("KLP=harbour ./KL", dir.path());
     ASSERT_TRUE(term->waitFor("5   Reports", 15000)) << term->capture();
     term->sendKeys("5", true);
-    ASSERT_TRUE(term->waitFor("8   Last order report again")) << term->capture();
+    ASSERT_TRUE(term->waitFor("8   Earlier reports")) << term->capture();
     term->sendKeys("9", true);
     term->sendKeys("Enter");
     ASSERT_TRUE(term->waitFor("1   Interest table")) << term->capture();
