@@ -4,8 +4,6 @@
 #include "bench/storage_bench.h"
 
 #include <sqlite3.h>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -22,14 +20,10 @@ void report(const char* workload, const Measure& ours, const Measure& sqlite) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int records = argc > 1 ? std::atoi(argv[1]) : 100000;
-  if (records < 10) records = 10;
-  std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
-  std::string directory = base + "/kl-bench-XXXXXX";
-  if (!mkdtemp(directory.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  std::optional<kl::bench::BenchRun> run = kl::bench::benchRun(argc, argv, "kl-bench");
+  if (!run) return 1;
+  int records = run->records;
+  const std::string& directory = run->directory;
   kl::bench::Dataset data = kl::bench::makeDataset(records, 1);
   kl::bench::Results ours = kl::bench::runOurs(data, directory);
   kl::bench::Results sqlite = kl::bench::runSqlite(data, directory);

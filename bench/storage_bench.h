@@ -2,6 +2,7 @@
 // The storage benchmark: the same records and the same work through our form storage
 // and through SQLite, timed per workload.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,14 @@ Results runSqlite(const Dataset& data, const std::string& directory);
 
 // Seconds since an arbitrary start.
 double now();
+
+// What the command line asks for: [records] [directory], the records at least 10 (100,000
+// by default), the files in a fresh folder under the directory (the temporary folder by
+// default). Empty when the folder cannot be made.
+struct BenchRun {
+  int records = 100000;
+  std::string directory;
+};
+std::optional<BenchRun> benchRun(int argc, char** argv, const std::string& folderPrefix);
 
 }  // namespace kl::bench
