@@ -5,7 +5,7 @@
 #include <string>
 
 #include "main/console/system_state.h"
-#include "main/entry/entry_screen.h"
+#include "main/entry/entry_services.h"
 #include "main/procedures/interpreter_session.h"
 #include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
@@ -16,7 +16,10 @@
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
+#include "main/storage/auto_pack.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/pack_form.h"
+#include "main/storage/recover_interrupted_work.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
@@ -32,7 +35,7 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   kl::ActionTable& actions = services.actions;
   kl::OutputViewer viewer = kl::outputViewer();
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
-    kl::openEntryScreen(state, storage, form, browse);
+    kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
@@ -40,9 +43,13 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   parts.viewer = viewer;
   actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage, parts)));
   actions.add(action::LastOutput, kl::lastOutputAction(viewer));
-  actions.add(action::Pack, kl::packAction(nullptr));
+  actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
+                kl::packForm(storage, form, state.currentTitle);
+              }));
+  actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }
 
@@ -66,7 +73,8 @@ int main() {
       return end;
     };
     kl::runWithFatalErrorHandler(
-        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+        state, [&] { kl::startUp(state, loop, [&storage](kl::SystemState&) { kl::recoverMenuPack(storage); }); },
+        [&restart] { restart = true; });
   } catch (const kl::TerminalLeft&) {
     return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {
