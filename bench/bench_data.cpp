@@ -1,10 +1,5 @@
 // The records both benchmarks work on, and their clock.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "bench/storage_bench.h"
@@ -30,18 +25,6 @@ Dataset makeDataset(int records, unsigned seed) {
     d.amounts.push_back(static_cast<double>(random() % 10000000) / 100);
   }
   return d;
-}
-
-std::optional<BenchRun> benchRun(int argc, char** argv, const std::string& folderPrefix) {
-  BenchRun run;
-  if (argc > 1) run.records = std::max(10, std::atoi(argv[1]));
-  std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
-  run.directory = base + "/" + folderPrefix + "-XXXXXX";
-  if (!mkdtemp(run.directory.data())) {
-    std::perror("mkdtemp");
-    return std::nullopt;
-  }
-  return run;
 }
 
 }  // namespace kl::bench

@@ -4,14 +4,20 @@
 #include "bench/report_bench.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 int main(int argc, char** argv) {
-  std::optional<kl::bench::BenchRun> run = kl::bench::benchRun(argc, argv, "kl-report-bench");
-  if (!run) return 1;
-  int records = run->records;
-  const std::string& directory = run->directory;
+  int records = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+  std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
+  std::string directory = base + "/kl-report-bench-XXXXXX";
+  if (!mkdtemp(directory.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
   kl::bench::Dataset data = kl::bench::makeDataset(records, 1);
   kl::bench::ReportTiming ours = kl::bench::runReportOurs(data, directory);
   kl::bench::ReportTiming sqlite = kl::bench::runReportSqlite(data, directory);

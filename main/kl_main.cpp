@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "main/admin/backup_data.h"
+#include "main/admin/restore_data.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
 #include "main/procedures/interpreter_session.h"
@@ -49,6 +51,9 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
+  actions.add(action::RestoreData,
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }

@@ -28,10 +28,10 @@ struct PackRequest {
   // Shown in the progress line: the caller's title in double quotes. Empty: the form's
   // title from the form directory, in double quotes. The system forms always show their
   // own titles, Relationships and Menus.
-  std::string title;
+  std::string title{};
   // The definition file to read the layout from. Empty: <base>.DEF, or KL.REL and KL.MEN
   // for the system forms.
-  std::string definitionFile;
+  std::string definitionFile{};
 };
 
 // Packs the form in the data directory of storage.files, reporting through
