@@ -1,8 +1,7 @@
-// The records both benchmarks work on, and their clock.
+#include "bench/bench_data.h"
+
 #include <chrono>
 #include <random>
-
-#include "bench/storage_bench.h"
 
 namespace kl::bench {
 

@@ -30,5 +30,14 @@ int main(int argc, char** argv) {
   std::printf("%-34s %12s %12s %9s\n", "report (lines per second)", "ours", "SQLite", "ratio");
   std::printf("%-34s %12.0f %12.0f %9.2f%s\n", "one print section per record", a, b, a / b,
               ours.output == sqlite.output ? "" : "  (the reports differ!)");
-  return ours.output == sqlite.output ? 0 : 2;
+  if (ours.output == sqlite.output) return 0;
+  size_t at = std::mismatch(ours.output.begin(), ours.output.end(), sqlite.output.begin(), sqlite.output.end()).first -
+              ours.output.begin();
+  size_t from = ours.output.rfind('\n', at == 0 ? 0 : at - 1);
+  from = from == std::string::npos ? 0 : from + 1;
+  std::printf("first difference, line %zu:\n  ours:   %s\n  SQLite: %s\n",
+              static_cast<size_t>(std::count(ours.output.begin(), ours.output.begin() + from, '\n')) + 1,
+              ours.output.substr(from, ours.output.find('\r', from) - from).c_str(),
+              sqlite.output.substr(from, sqlite.output.find('\r', from) - from).c_str());
+  return 2;
 }

@@ -2,9 +2,10 @@
 // The report benchmark: one report line per record, the records in name order, written to
 // a file on disk; through a procedure run (FOR ... IN ORDER with PRINT, output to disk)
 // and through SQLite with printf, timed from the start of the run to the closed file.
+#include <cstdint>
 #include <string>
 
-#include "bench/storage_bench.h"
+#include "bench/bench_data.h"
 
 namespace kl::bench {
 

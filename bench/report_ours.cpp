@@ -1,5 +1,5 @@
-// The report through our system: a form CUSTOMER (NAME indexed, AMOUNT, TOWN) and a
-// procedure CUSTREP that prints one section per record, FOR CUSTOMER WITH NAME IN ORDER,
+// The report through our system: a form CUSTOMER, title Customer (NAME indexed, AMOUNT,
+// TOWN), and a procedure CUSTREP that prints one section per record, FOR Customer WITH NAME IN ORDER,
 // to disk; built with the designer, the records appended through the form storage, and
 // the procedure run as "Run Procedure" runs it, on a terminal nobody looks at.
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "bench/report_bench.h"
 #include "main/console/system_state.h"
+#include "main/formula/function_names.h"
 #include "main/procedures/interpreter_session.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_definition.h"
@@ -23,7 +24,7 @@ namespace kl::bench {
 namespace {
 
 const char* kForm = R"(form CUSTOMER
-title Customers
+title Customer
 
 page 1
  Name   [NAME              ]
@@ -49,7 +50,7 @@ DECLARE OUTPUT FIELDS
   CUSTOMER.AMOUNT
   CUSTOMER.TOWN
 END
-FOR CUSTOMER WITH NAME IN ORDER
+FOR Customer WITH NAME IN ORDER
   PRINT LINE
 NEXT
 end statements
@@ -121,6 +122,7 @@ ReportTiming runReportOurs(const Dataset& data, const std::string& directory) {
 
   HeadlessTerminal terminal;
   SystemState state(terminal, files);
+  state.functionNames = builtInFunctionNames();
   ReportTiming out;
   double start = now();
   runProcedure(state, "CUSTREP", "Customer report     ", procedureServices(storage));

@@ -71,8 +71,10 @@ std::string underlined(std::string value, const UnderlineCodes& codes) {
 void replaceColumns(std::string& line, int column, int width, const std::string& value) {
   size_t at = static_cast<size_t>(column - 1), count = static_cast<size_t>(width);
   if (line.size() < at + count) line.resize(at + count, ' ');
-  line = line.substr(0, at) + value + line.substr(at + count);
+  line.replace(at, count, value);
 }
+
+std::string_view withoutTrailingBlanks(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 }  // namespace
 
@@ -99,12 +101,12 @@ bool printSectionLines(const PrintSectionSource& source, const PrintValueLookup&
   for (int l = std::max(source.firstLine, 1); l <= last; ++l) {
     if (skipped.count(l)) continue;
     std::string text = layout[static_cast<size_t>(l - 1)];
-    std::string printer = text;
+    std::string printer = underline.on ? text : std::string();
     for (size_t i = placements.size(); i-- > 0;) {
       const PlacementRecord& p = placements[i];
       int height = std::max(1, p.height);
       if (l < p.line || l >= p.line + height || p.column < 1 || p.displayWidth < 1) continue;
-      std::optional<PrintValue> v = lookup(trimRight(p.name));
+      std::optional<PrintValue> v = lookup(withoutTrailingBlanks(p.name));
       bool trims = p.trim == "Yes";
       std::string value;
       if (!v) {
@@ -126,7 +128,7 @@ bool printSectionLines(const PrintSectionSource& source, const PrintValueLookup&
       if (underline.on) replaceColumns(printer, p.column, p.displayWidth, underlined(value, underline));
     }
     if (skipped.count(l)) continue;
-    if (!print({text, underline.on ? printer : text})) return false;
+    if (!print({std::move(text), std::move(printer)})) return false;
   }
   return true;
 }

@@ -9,9 +9,9 @@ namespace kl {
 
 namespace {
 
-// Where a FOR loop may not be left for a second pass. Until the record loops are in the
-// interpreter no statement runs inside one.
-bool insideForLoop(const ProcedureRun&) { return false; }
+// A second pass cannot start or end inside a FOR loop: its records would be read again
+// from wherever the loop stands.
+bool insideForLoop(ProcedureRun& run) { return run.state().loops.current != 0; }
 
 // The printer commands of the external-command table that add a printer code.
 struct CodeCommand {

@@ -161,11 +161,13 @@ ReportFlow ReportWriter::printLine(const ReportLine& line) {
   if (oddEven_ != 2) {
     writeFile(pendingPageText_);
     pendingPageText_.clear();
-    writeFile(trimRight(line.text) + kLineEnd);
+    writeFile(std::string_view(line.text).substr(0, line.text.find_last_not_of(' ') + 1));
+    writeFile(kLineEnd);
   }
   if (printerAllows()) {
     std::string margin = binding_ ? std::string(static_cast<size_t>(bindingMargin_), ' ') : std::string();
-    std::string bytes = printerString_ + margin + trimRight(line.printerText) + kLineEnd;
+    const std::string& printed = line.printerText.empty() ? line.text : line.printerText;
+    std::string bytes = printerString_ + margin + trimRight(printed) + kLineEnd;
     printerString_.clear();
     if (send(bytes) == ReportFlow::Stop) return ReportFlow::Stop;
     if (handFed_ && bytes.find(kFormFeed) != std::string::npos && newSheet() == ReportFlow::Stop)

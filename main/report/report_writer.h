@@ -34,11 +34,11 @@ class ReportContext {
   virtual void setPauseMode(int mode) = 0;
 };
 
-// One line of a report: its text, and the text the printer gets (the same, or with
-// underline codes around the values).
+// One line of a report: its text, and the text the printer gets when that differs (with
+// underline codes around the values); empty when the printer gets the text.
 struct ReportLine {
   std::string text;
-  std::string printerText;
+  std::string printerText{};
 };
 
 // Stop: the user gave up at a printer fault or at the request for a new sheet; the run

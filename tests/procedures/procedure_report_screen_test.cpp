@@ -8,6 +8,7 @@
 #include "main/procedures/procedure_file.h"
 #include "main/report/output_viewer.h"
 #include "main/shell/configuration.h"
+#include "platform/bytes.h"
 #include "tests/procedures/procedure_fixture.h"
 #include "tests/support/environment_setting.h"
 #include "tests/support/shipped_files.h"
@@ -114,6 +115,21 @@ TEST_F(ProcedureReportTest, OddAndEvenPagesRunTheStatementsTwice) {
   EXPECT_EQ(printed(), kEscPSetUp + "     Line 1 on page 1\r\n\fLine 2 on page 2\r\n\x1b@");
   EXPECT_EQ(outputFile(), "Line 1 on page 1\r\n" + kPageBreak + "Line 1 on page 2\r\n")
       << "the even pass writes no file";
+}
+
+TEST_F(ProcedureReportTest, RecordsPrintInIndexOrderAndNoPassStartsInsideALoop) {
+  f.source("item.form",
+           "form ITEM\ntitle Items\npage\n[NAME      ] [QTY ]\nend page\nfield NAME\n  indexed\nfield QTY\n"
+           "  type INTEGER\nrecords NAME | QTY\n  rope | 3\n  Anchor | 12\n  buoy | 1\n");
+  report("printer",
+         "DECLARE OUTPUT FIELDS\n  ITEM.NAME\n  ITEM.QTY\nEND\nFOR Items ALIAS ITEM WITH NAME IN ORDER\n  PRINT LINE\n"
+         "NEXT\nFOR Items ALIAS ITEM\n  ODD PAGE PRINT\nNEXT\n",
+         ".LINE\n[ITEM.NAME ] [Q ]\n", "placement ITEM.QTY\n  label Q\n  type INTEGER\n");
+  f.runToError("Report");
+  EXPECT_EQ(outputFile(), padText("Anchor", 12) + "   12\r\n" + padText("buoy", 12) + "    1\r\n" +
+                              padText("rope", 12) + "    3\r\n");
+  EXPECT_EQ(f.end().errorMessage, "Illegal within For Loop !");
+  EXPECT_EQ(f.end().errorLine, 9);
 }
 
 TEST_F(ProcedureReportTest, LeavingAPausedPrinterRunFeedsThePage) {

@@ -25,6 +25,6 @@ void ReportFixture::usePrinter(const PrinterSettings& s) {
 
 std::string ReportFixture::printed() const { return sys.dir.exists(kPrinterFile) ? sys.dir.read(kPrinterFile) : ""; }
 
-ReportLine plainLine(const std::string& text) { return {text, text}; }
+ReportLine plainLine(const std::string& text) { return {text}; }
 
 }  // namespace kl::testing

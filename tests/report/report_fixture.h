@@ -38,7 +38,7 @@ class ReportFixture {
   EnvironmentSetting lpt1;
 };
 
-// Report lines whose printer text is their text.
+// A report line the printer gets as it is.
 ReportLine plainLine(const std::string& text);
 
 inline constexpr const char* kPrinterFile = "PRINTER.OUT";

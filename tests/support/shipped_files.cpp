@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace kl::testing {
 
@@ -11,9 +11,11 @@ std::string buildDirectory() {
   return build ? build : "build";
 }
 
-std::string shippedFile(std::string_view name) {
-  std::ifstream in(buildDirectory() + "/demo/" + std::string(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+std::string shippedFile(const std::string& name) {
+  std::ifstream in(buildDirectory() + "/demo/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace kl::testing

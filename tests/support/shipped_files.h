@@ -1,13 +1,13 @@
 #pragma once
-// The system files the build ships in its system directory (build/demo).
+// The files the build ships in its system directory (build/demo): the message file and
+// the others that tests run the system with.
 #include <string>
-#include <string_view>
 
 namespace kl::testing {
 
 // The build folder the tests run for (KL_BUILD_DIR, or "build").
 std::string buildDirectory();
-// The bytes of a shipped file; empty when it is missing.
-std::string shippedFile(std::string_view name);
+// The bytes of the shipped file; empty when the build folder has none.
+std::string shippedFile(const std::string& name);
 
 }  // namespace kl::testing
