@@ -26,7 +26,27 @@ int decimalsOf(const PlacementRecord& p) {
   return std::min(decimals, 15);
 }
 
-std::string typeOf(const PrintValue& value) { return upperCase(trimRight(value.typeName)); }
+// The display types a placement formats by; every other type prints as text.
+enum class PrintType { Text, TextBlock, Integer, FixedPoint, FloatingPoint, Date, Time };
+
+// Upper-cased as the field table keeps them, or not: compared without regard to case.
+PrintType printTypeOf(std::string_view typeName) {
+  static constexpr std::pair<std::string_view, PrintType> kTypes[] = {{"TEXT BLOCK", PrintType::TextBlock},
+                                                                      {"INTEGER", PrintType::Integer},
+                                                                      {"FIXED POINT", PrintType::FixedPoint},
+                                                                      {"FLOATING PT", PrintType::FloatingPoint},
+                                                                      {"DATE", PrintType::Date},
+                                                                      {"TIME", PrintType::Time}};
+  std::string_view name = typeName.substr(0, typeName.find_last_not_of(' ') + 1);
+  for (const auto& [text, type] : kTypes) {
+    if (name.size() != text.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i)
+      same = (name[i] >= 'a' && name[i] <= 'z' ? name[i] - 'a' + 'A' : name[i]) == text[i];
+    if (same) return type;
+  }
+  return PrintType::Text;
+}
 
 // The lines of a text block, of which a placement shows at most `lines`. Lines past the
 // text's own length are blank, and a width beyond it breaks no line, so wrapping within
@@ -65,7 +85,9 @@ std::string underlined(std::string value, const UnderlineCodes& codes) {
   size_t from = value.find_first_not_of(' ');
   if (from == std::string::npos) return value;
   size_t to = value.find_last_not_of(' ') + 1;
-  return value.substr(0, from) + codes.start + value.substr(from, to - from) + codes.end + value.substr(to);
+  value.insert(to, codes.end);
+  value.insert(from, codes.start);
+  return value;
 }
 
 void replaceColumns(std::string& line, int column, int width, const std::string& value) {
@@ -79,14 +101,17 @@ std::string_view withoutTrailingBlanks(std::string_view text) { return text.subs
 }  // namespace
 
 std::string placementText(const PlacementRecord& p, const PrintValue& value, const Settings& settings) {
-  std::string type = typeOf(value);
   int width = p.displayWidth;
   int format = settings.numberFormat;
-  if (type == "INTEGER") return formatInteger(storedNumber(value.stored), width, format);
-  if (type == "FIXED POINT") return formatFixed(storedNumber(value.stored), decimalsOf(p), width, format);
-  if (type == "FLOATING PT") return formatFloat(storedNumber(value.stored), width, format);
-  if (type == "DATE") return formatDate(storedNumber(value.stored), settings);
-  if (type == "TIME") return formatTime(storedNumber(value.stored));
+  switch (printTypeOf(value.typeName)) {
+    case PrintType::Integer: return formatInteger(storedNumber(value.stored), width, format);
+    case PrintType::FixedPoint: return formatFixed(storedNumber(value.stored), decimalsOf(p), width, format);
+    case PrintType::FloatingPoint: return formatFloat(storedNumber(value.stored), width, format);
+    case PrintType::Date: return formatDate(storedNumber(value.stored), settings);
+    case PrintType::Time: return formatTime(storedNumber(value.stored));
+    case PrintType::Text:
+    case PrintType::TextBlock: break;
+  }
   return padText(value.stored, static_cast<size_t>(width));
 }
 
@@ -111,7 +136,7 @@ bool printSectionLines(const PrintSectionSource& source, const PrintValueLookup&
       std::string value;
       if (!v) {
         value = std::string(static_cast<size_t>(p.displayWidth), ' ');
-      } else if (typeOf(*v) == "TEXT BLOCK") {
+      } else if (printTypeOf(v->typeName) == PrintType::TextBlock) {
         auto block = blocks.find(i);
         if (block == blocks.end()) {
           int shown = std::min(height, layoutCount - p.line + 1);  // lines past the layout never print

@@ -16,10 +16,11 @@ namespace kl {
 
 struct Settings;
 
-// A field or variable as the run's field table holds it.
+// A field or variable as the run's field table holds it; the table does not change while
+// a section prints, so the value is seen where it stands.
 struct PrintValue {
-  std::string typeName;  // its display type: "TEXT", "INTEGER", "TEXT BLOCK" ...
-  std::string stored;    // its text, or the 8 bytes of its number (8 blanks when blank)
+  std::string_view typeName;  // its display type: "TEXT", "INTEGER", "TEXT BLOCK" ...
+  std::string_view stored;    // its text, or the 8 bytes of its number (8 blanks when blank)
 };
 // The entry of this name (letter case ignored); nothing when there is none, which
 // prints as blanks.
@@ -36,7 +37,7 @@ struct PrintSectionSource {
 // part of every value.
 struct UnderlineCodes {
   bool on = false;
-  std::string start{}, end{};
+  std::string_view start{}, end{};
 };
 
 // Hands each line to print as soon as it is made; false when print stops the section.

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kl::ProcedureFile procedure = kl::readProcedureFile(*file);
   kl::PrintValueLookup lookup = [&](std::string_view name) -> std::optional<kl::PrintValue> {
     for (const kl::PlacementRecord& p : procedure.placements)
-      if (p.name.substr(0, name.size()) == name) return kl::PrintValue{p.typeName, std::string(bytes.substr(0, 64))};
+      if (p.name.substr(0, name.size()) == name) return kl::PrintValue{p.typeName, bytes.substr(0, 64)};
     return std::nullopt;
   };
   kl::Settings settings;

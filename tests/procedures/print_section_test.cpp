@@ -32,7 +32,7 @@ class PrintSectionTest : public ::testing::Test {
     PrintValueLookup lookup = [this](std::string_view name) -> std::optional<PrintValue> {
       auto found = values.find(std::string(name));
       if (found == values.end()) return std::nullopt;
-      return found->second;
+      return PrintValue{found->second.first, found->second.second};
     };
     std::vector<ReportLine> lines;
     printSectionLines({&layout, &placements, first, last}, lookup, settings, underline, [&](const ReportLine& line) {
@@ -52,7 +52,7 @@ class PrintSectionTest : public ::testing::Test {
 
   std::vector<std::string> layout;
   std::vector<PlacementRecord> placements;
-  std::map<std::string, PrintValue> values;
+  std::map<std::string, std::pair<std::string, std::string>> values;  // by name: the type and the value
   Settings settings;
 };
 
