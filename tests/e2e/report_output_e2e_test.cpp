@@ -1,5 +1,6 @@
-// Report output in a real terminal: the sample application's "Last Output" item shows a
-// report in the viewer, which pages, finds text and prints to a printer set by KL_LPT1.
+// Report output in a real terminal: the sample application's reports run to the screen and
+// the printer, and "Last Output" shows a report in the viewer, which pages, finds text and
+// prints to a printer set by KL_LPT1.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +53,41 @@ TEST_F(ReportOutputE2e, LastOutputIsPagedSearchedAndPrinted) {
   term->sendKeys("Escape");
   EXPECT_TRUE(term->waitFor("2   Order report")) << term->capture();
   EXPECT_EQ(dir.read("PRINTER.PRN"), report) << "the plain printer of the sample gets the lines alone";
+}
+
+TEST_F(ReportOutputE2e, TheCustomerListIsShownPagedPrintedAndFoundAgain) {
+  auto term = start();
+  term->sendKeys("5", true);
+  ASSERT_TRUE(term->waitFor("1   Customer list")) << term->capture();
+  term->sendKeys("1", true);
+  term->sendKeys("Enter");
+  ASSERT_TRUE(term->waitFor("1   Output To Screen")) << term->capture();
+  term->sendKeys("1", true);
+  ASSERT_TRUE(term->waitFor("F3=Search  F5=Again  F10=Print  Esc=Exit", 10000)) << term->capture();
+  EXPECT_TRUE(term->waitFor("Customer list")) << term->capture();
+  EXPECT_TRUE(term->waitFor("Page 1")) << term->capture();
+  std::string report = dir.read("CUSTLIST.R1");
+  size_t pageBreak = report.find("\f" + std::string(80, '.') + "\r\n");
+  ASSERT_NE(pageBreak, std::string::npos) << "the list runs to a second page";
+  term->sendKeys("PageDown");
+  term->sendKeys("PageDown");
+  EXPECT_TRUE(term->waitFor("Page 2")) << "paged to the second page:\n" << term->capture();
+
+  term->sendKeys("F10");
+  term->sendKeys("Escape");
+  ASSERT_TRUE(term->waitFor("8   Earlier reports")) << term->capture();
+  std::string printed = dir.read("PRINTER.PRN");
+  EXPECT_EQ(printed, report.substr(0, pageBreak) + "\f" + report.substr(pageBreak + 83))
+      << "the plain printer gets the lines, and a form feed for the page break";
+
+  term->sendKeys("8", true);
+  term->sendKeys("Enter");
+  ASSERT_TRUE(term->waitFor("1   Customer list")) << term->capture();
+  term->sendKeys("1", true);
+  EXPECT_TRUE(term->waitFor("F3=Search  F5=Again  F10=Print  Esc=Exit")) << term->capture();
+  EXPECT_TRUE(term->waitFor("Harbour Supplies Ltd          Customer list")) << "Last Output shows it again\n"
+                                                                            << term->capture();
+  term->sendKeys("Escape");
 }
 
 }  // namespace
