@@ -9,6 +9,7 @@
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
 #include "main/procedures/interpreter_session.h"
+#include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -34,13 +35,16 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
+  kl::OutputViewer viewer = kl::outputViewer();
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
     kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
-  actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
+  kl::InterpreterParts parts;
+  parts.viewer = viewer;
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage, parts)));
+  actions.add(action::LastOutput, kl::lastOutputAction(viewer));
   actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
                 kl::packForm(storage, form, state.currentTitle);
               }));

@@ -23,6 +23,9 @@ struct HeadlessSystem {
   // Columns from..to of row r as code page 437 bytes.
   std::string text(int r, int from, int to) const;
   std::string dump() const;
+  // Columns from..to of row r as the terminal last showed them (code page 437 bytes):
+  // what the screen held while the program last waited.
+  std::string shown(int r, int from, int to) const;
   // Selects a colour scheme for the roles without any file.
   void useScheme(int scheme);
 };
