@@ -4,12 +4,15 @@
 #include <exception>
 #include <string>
 
+#include "main/admin/option_dialogs.h"
+#include "main/admin/printer_dialog.h"
 #include "main/console/system_state.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
 #include "main/shell/screen_storage_report.h"
 #include "main/shell/subsystem_actions.h"
+#include "main/shell/terminal_settings.h"
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
@@ -34,6 +37,12 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  kl::SettingsScreens settings{.printer = kl::printerDialog,
+                               .paper = nullptr,
+                               .options = kl::terminalOptionsDialog,
+                               .commonItems = kl::commonItemsDialog};
+  actions.add(action::ConfigureTerminal,
+              [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
   return services;
 }
 

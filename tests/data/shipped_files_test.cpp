@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "main/shell/configuration.h"
 #include "platform/bytes.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl {
 namespace {
@@ -17,10 +17,7 @@ std::string buildDirectory() {
   return build ? build : "build";
 }
 
-std::string shippedFile(const std::string& name) {
-  std::ifstream in(buildDirectory() + "/demo/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::shippedFile;
 
 TEST(ShippedFiles, TheCommonConfigurationHoldsTheDefaults) {
   testing::HeadlessSystem h;
