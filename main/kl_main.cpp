@@ -7,6 +7,7 @@
 #include "main/admin/option_dialogs.h"
 #include "main/admin/printer_dialog.h"
 #include "main/console/system_state.h"
+#include "main/entry/entry_screen.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -30,8 +31,11 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
-  actions.add(action::DataEntry, kl::formScreenAction(nullptr, false));
-  actions.add(action::DataBrowse, kl::formScreenAction(nullptr, true));
+  kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
+    kl::openEntryScreen(state, storage, form, browse);
+  };
+  actions.add(action::DataEntry, kl::formScreenAction(entry, false));
+  actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
   actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
