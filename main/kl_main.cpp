@@ -5,9 +5,12 @@
 #include <string>
 
 #include "main/admin/option_dialogs.h"
+#include "main/admin/paper_dialog.h"
 #include "main/admin/printer_dialog.h"
+#include "main/admin/vat_rates_dialog.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_screen.h"
+#include "main/entry/settings_editors.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -41,12 +44,15 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  kl::NumberEditors numbers = kl::settingsNumberEditors();
   kl::SettingsScreens settings{.printer = kl::printerDialog,
-                               .paper = nullptr,
+                               .paper = [numbers](kl::SystemState& state) { kl::paperDialog(state, numbers); },
                                .options = kl::terminalOptionsDialog,
                                .commonItems = kl::commonItemsDialog};
   actions.add(action::ConfigureTerminal,
               [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
+  actions.add(action::AlterVatRates,
+              [numbers](kl::SystemState& state, const kl::MenuItem&) { kl::vatRatesDialog(state, numbers); });
   return services;
 }
 

@@ -44,7 +44,7 @@ std::vector<std::string> paperItems(const std::vector<std::string>& texts) {
   return items;
 }
 
-void paperDialog(SystemState& state) {
+void paperDialog(SystemState& state, const NumberEditors& editors) {
   std::vector<std::string> texts = readMessageBlock(state.files, state.messageFileName, kPrinterDialogBlock);
   SettingLists lists(state);
   std::vector<std::string> items = paperItems(texts);
@@ -53,7 +53,8 @@ void paperDialog(SystemState& state) {
   std::optional<PaperSize> size;
   if (item == kOtherItem) {
     lists.restore();
-    size = editCustomPaper(state, {readConfig(state, config::pageLength), readConfig(state, config::paperWidth)});
+    size =
+        editCustomPaper(state, {readConfig(state, config::pageLength), readConfig(state, config::paperWidth)}, editors);
   } else {
     size = paperSizeOf(item);
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "main/admin/number_editors.h"
+
 namespace kl {
 
 struct SystemState;
@@ -21,6 +23,6 @@ PaperSize paperSizeOf(int item);
 std::vector<std::string> paperItems(const std::vector<std::string>& texts);
 
 // Esc on the paper list leaves everything as it was, Esc on the feed list keeps the feed.
-void paperDialog(SystemState& state);
+void paperDialog(SystemState& state, const NumberEditors& editors);
 
 }  // namespace kl
