@@ -1,5 +1,6 @@
-// "Configure terminal" of the sample application in a real terminal: a new colour scheme
-// and a new date order are in force at once, on the menu and after a restart.
+// "Configure terminal" of the sample application in a real terminal: a new colour scheme,
+// date order and number format are in force at once, on the menu and in a form, and
+// after a restart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,21 @@ bool waitForBackground(testing::TmuxSession& term, const std::string& escape) {
   return false;
 }
 
+// The last order of the sample data in the entry screen, as shown and with its colours.
+struct Screen {
+  std::string text, coloured;
+};
+Screen lastOrder(testing::TmuxSession& term) {
+  term.sendKeys("3", true);
+  EXPECT_TRUE(term.waitFor("New Record")) << term.capture();
+  term.sendKeys("F4");
+  EXPECT_TRUE(term.waitFor("Record 305 of 305")) << term.capture();
+  Screen screen{term.capture(), term.captureWithColours()};
+  term.sendKeys("Escape");
+  EXPECT_TRUE(term.waitFor("8   Configure terminal")) << term.capture();
+  return screen;
+}
+
 void startSample(testing::TmuxSession& term) {
   ASSERT_TRUE(term.waitFor("Harbour Supplies Ltd", 15000)) << term.capture();
   ASSERT_TRUE(term.waitFor("8   Configure terminal")) << term.capture();
@@ -48,6 +64,9 @@ TEST(TerminalSettingsE2e, ASchemeAndADateOrderTakeEffectAtOnceAndSurviveARestart
     EXPECT_TRUE(waitForBackground(term, "[44m")) << "the shipped scheme 2 is blue";
     std::string row = term.capture();
     EXPECT_TRUE(std::regex_search(row, kUkDate)) << row;
+    Screen order = lastOrder(term);
+    EXPECT_NE(order.text.find("Date 12/06/25"), std::string::npos) << order.text;
+    EXPECT_NE(order.text.find("1,032.53"), std::string::npos) << order.text;
 
     term.sendKeys("8", true);
     ASSERT_TRUE(term.waitFor("CURRENT SETTINGS")) << term.capture();
@@ -64,6 +83,9 @@ TEST(TerminalSettingsE2e, ASchemeAndADateOrderTakeEffectAtOnceAndSurviveARestart
     ASSERT_TRUE(term.waitFor("1   Date Format     Month/Day/Year")) << term.capture();
     row = term.capture();
     EXPECT_TRUE(std::regex_search(row, kUsDate)) << "the date line at once: " << row;
+    term.sendKeys("2", true);
+    term.sendKeys("Enter");
+    ASSERT_TRUE(term.waitFor("2   Number Format   1.234,56")) << term.capture();
     term.sendKeys("Escape");
     ASSERT_TRUE(term.waitFor("Date Format Month/Day/Year")) << "the settings box: " << term.capture();
     term.sendKeys("Escape");
@@ -76,6 +98,10 @@ TEST(TerminalSettingsE2e, ASchemeAndADateOrderTakeEffectAtOnceAndSurviveARestart
     EXPECT_NE(firstRow(menu).find("[40m"), std::string::npos) << menu;
     EXPECT_NE(menu.find("[42m"), std::string::npos) << "the menu is painted in the new scheme";
     EXPECT_TRUE(std::regex_search(term.capture(), kUsDate)) << term.capture();
+    order = lastOrder(term);
+    EXPECT_NE(order.text.find("Date 06/12/25"), std::string::npos) << "the form in the new date order: " << order.text;
+    EXPECT_NE(order.text.find("1.032,53"), std::string::npos) << "and number format: " << order.text;
+    EXPECT_NE(firstRow(order.coloured).find("[40m"), std::string::npos) << "and colours: " << order.coloured;
     term.sendKeys("Escape");
     ASSERT_TRUE(term.waitFor("Finished (y/n)")) << term.capture();
     term.sendKeys("y", true);
