@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
+#include "platform/file_lock.h"
 
 namespace kl {
 
@@ -74,6 +75,9 @@ class FileSystem {
   virtual std::optional<char> currentDrive() = 0;
   // The Linux path a DOS name stands for (for handing to other programs).
   virtual std::string hostPath(std::string_view name) = 0;
+  // Opens the file for locking, creating it empty when missing; the locks it takes are
+  // seen by every program working in the directory.
+  virtual std::unique_ptr<FileLock> openLock(std::string_view name) = 0;
 
   // Conveniences built on the operations above.
   bool exists(std::string_view name) { return stat(name).has_value(); }

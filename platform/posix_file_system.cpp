@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "platform/bytes.h"
+#include "platform/posix_file_lock.h"
 #include "platform/run_time_error.h"
 
 namespace kl {
@@ -164,6 +165,8 @@ PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives) : drive
 }
 
 std::string PosixFileSystem::hostPath(std::string_view name) { return resolveDosName(name, directory_, drives_); }
+
+std::unique_ptr<FileLock> PosixFileSystem::openLock(std::string_view name) { return openPosixFileLock(hostPath(name)); }
 
 std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode) {
   std::string path = hostPath(name);

@@ -27,6 +27,7 @@ class PosixFileSystem : public FileSystem {
   void changeDirectory(std::string_view name) override;
   std::optional<char> currentDrive() override;
   std::string hostPath(std::string_view name) override;
+  std::unique_ptr<FileLock> openLock(std::string_view name) override;
 
  private:
   std::string directory_;

@@ -3,6 +3,7 @@
 // subsystem; tests make their own.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ struct SystemState {
   int borderStyle = 1;
   ColourRoles colours;
 
-  int terminalNumber = 1;
-  std::string terminalId = "1";
+  int terminalNumber = 1;        // 1..99, from KL_TERMINAL
+  std::string terminalId = "1";  // the number as text: it ends per-terminal file names
+  // Held for the whole run, so that no other program in the directory starts as this
+  // terminal; empty until start-up has taken it.
+  std::unique_ptr<FileLock> terminalLock;
   std::string password;        // 20 characters, upper case
   int loginRecord = 0;         // the MENUS.DAT record the password matched
   std::string rememberedText;  // 8 characters, kept for a reset

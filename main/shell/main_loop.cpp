@@ -163,8 +163,12 @@ class MenuLoop {
       return Next::Exit;
     } else if (name == action::RunExternalProgram) {
       runExternalProgram(state_, item.argument);
-    } else if (name == action::SystemMenus || name == action::ClearAccessLocks || name == action::LockDirectory) {
-      // Nothing to do on a single-user system.
+    } else if (name == action::LockDirectory) {
+      lockDirectory(state_);
+    } else if (name == action::ClearAccessLocks) {
+      clearAccessLocks(state_);
+    } else if (name == action::SystemMenus) {
+      // Nothing to do: the menus are the users' own.
     } else {
       if (const ActionHandler* handler = services_.actions.find(name)) (*handler)(state_, item);
       // The settings may have changed the colours.

@@ -7,7 +7,6 @@
 #include "main/console/boxes.h"
 #include "main/console/centred_text.h"
 #include "main/console/system_state.h"
-#include "main/shell/configuration.h"
 #include "main/startup/reset_block.h"
 #include "platform/run_time_error.h"
 
@@ -71,7 +70,7 @@ void endAfterKey(SystemState& state, std::string_view message) {
 bool resetWouldRepeat(SystemState& state) {
   if (state.restartedByReset) return true;
   try {
-    return readConfig(state, config::resetFlag) == 1;
+    return resetBlockPending(state);
   } catch (const RunTimeError&) {
     return false;
   }
@@ -123,6 +122,8 @@ void resetSystem(SystemState& state, std::string_view message, const RestartLaun
   } catch (const RunTimeError&) {
     // Without the block the restart asks for the password: still better than stopping.
   }
+  // The restarted program claims the terminal number again.
+  state.terminalLock.reset();
   if (restart) restart();
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kStartupTextLines = 14;
 constexpr size_t kPasswordWidth = 20;
-constexpr const char* kCommandFile = "KL.CMD";
 
 std::string passwordField(std::string_view text) { return upperCase(padText(text, kPasswordWidth)); }
 bool isBlank(std::string_view text) { return trim(text).empty(); }

@@ -7,6 +7,9 @@ namespace kl {
 
 struct SystemState;
 
+// The launcher's hand-over: a flag, then the password of its P= option.
+inline constexpr const char* kCommandFile = "KL.CMD";
+
 // The password of a restart from "Change Directories": the single character 1.
 inline const std::string kRestartMarker = "\x01";
 

@@ -7,6 +7,7 @@
 #include "main/shell/working_menus.h"
 #include "main/startup/log_in.h"
 #include "main/startup/system_files.h"
+#include "main/startup/terminal_number.h"
 
 namespace kl {
 
@@ -32,6 +33,9 @@ bool prepare(SystemState& state, bool restart) {
   }
   loadColours(state, 1);
   if (!checkSystemFiles(state)) return false;
+  // Before anything of this terminal's is read or written: the files of a number that
+  // another program holds are that program's. A restart keeps the number it holds.
+  if (!state.terminalLock && !takeTerminal(state)) return false;
   if (!identifyUser(state, restart)) return false;
   loadColours(state, 2);
   loadTopMenu(state);

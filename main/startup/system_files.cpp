@@ -6,7 +6,7 @@
 #include "main/console/boxes.h"
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
-#include "main/startup/farewell.h"
+#include "main/startup/start_refusal.h"
 
 namespace kl {
 
@@ -25,56 +25,40 @@ bool missingOrCorrupt(SystemState& state, const char* name) {
   return size == 0 || (std::string_view(name) == "KL.MSG" && size <= kCommonItemsBlock);
 }
 
-void say(SystemState& state, int row, int column, std::string_view text) {
-  state.console.writeAt(row, column, text, state.colours.overlaidWindow);
-}
-
-void pressAnyKey(SystemState& state, int row, int column) {
-  state.console.writeAt(row, column, "Press any Key to exit", state.colours.secondAlternateOnOverlaid);
-  state.console.beep();
-  state.console.waitForKey();
-}
-
 void refuseWrongDirectory(SystemState& state) {
   messageBox(state, 6, 15, 14, 65, state.colours.overlaidWindow);
   state.console.beep();
-  say(state, 8, 19, "            - WRONG DIRECTORY-");
-  say(state, 10, 17, "  To start Kelvane you must change to the");
-  say(state, 11, 17, "  Kelvane Directory with the CD command and");
-  say(state, 12, 17, std::string("  then type ") + kLauncherName);
+  sayInBox(state, 8, 19, "            - WRONG DIRECTORY-");
+  sayInBox(state, 10, 17, "  To start Kelvane you must change to the");
+  sayInBox(state, 11, 17, "  Kelvane Directory with the CD command and");
+  sayInBox(state, 12, 17, std::string("  then type ") + kLauncherName);
   state.console.beep();
   state.console.delay(kWrongDirectoryPauseMs);
 }
 
 void refuseFloppyDrive(SystemState& state) {
   messageBox(state, 6, 10, 16, 70, state.colours.overlaidWindow);
-  say(state, 8, 17, "Kelvane can not be run from a floppy drive.");
-  say(state, 10, 17, "Please copy the system files to a new directory");
-  say(state, 11, 17, "on your hard disk.  Change to that directory and");
-  say(state, 12, 17, std::string("restart by typing ") + kLauncherName);
-  pressAnyKey(state, 14, 30);
+  sayInBox(state, 8, 17, "Kelvane can not be run from a floppy drive.");
+  sayInBox(state, 10, 17, "Please copy the system files to a new directory");
+  sayInBox(state, 11, 17, "on your hard disk.  Change to that directory and");
+  sayInBox(state, 12, 17, std::string("restart by typing ") + kLauncherName);
+  pressAnyKeyToExit(state, 14, 30);
 }
 
 void refuseMissingFile(SystemState& state, const std::string& name) {
   messageBox(state, 6, 10, 15, 70, state.colours.overlaidWindow);
-  say(state, 8, 15, "The System file - " + name + " - is missing or corrupt");
-  say(state, 10, 15, "Please re-copy this file from your original diskettes");
-  say(state, 11, 15, "and start again.");
-  pressAnyKey(state, 13, 28);
+  sayInBox(state, 8, 15, "The System file - " + name + " - is missing or corrupt");
+  sayInBox(state, 10, 15, "Please re-copy this file from your original diskettes");
+  sayInBox(state, 11, 15, "and start again.");
+  pressAnyKeyToExit(state, 13, 28);
 }
 
 void warnLowDiskSpace(SystemState& state) {
   messageBox(state, 10, 20, 13, 60, state.colours.overlaidWindow);
-  say(state, 11, 28, "Remaining Disk Space Low");
-  say(state, 12, 28, "          OK");
+  sayInBox(state, 11, 28, "Remaining Disk Space Low");
+  sayInBox(state, 12, 28, "          OK");
   state.console.beep();
   state.console.waitForKey();
-}
-
-// Every refusal ends with the same farewell.
-bool endAfterRefusal(SystemState& state) {
-  showFarewell(state, "Bye! ");
-  return false;
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST_F(SampleChecks, EveryIndexHoldsTheKeysOfTheLiveRecordsInOrder) {
         ASSERT_LE(n, data.recordCount());
         EXPECT_EQ(records[n].status, kLiveRecord) << field.indexFile << " delivers deleted record " << n;
         const std::string& key = records[n].values[f - 1];
-        if (!previous.empty()) EXPECT_LE(compareKeys(previous, key, field.keyClass), 0) << field.indexFile;
+        if (!previous.empty()) {
+          EXPECT_LE(compareKeys(previous, key, field.keyClass), 0) << field.indexFile;
+        }
         previous = key;
         EXPECT_TRUE(seen.insert(n).second) << field.indexFile << " delivers record " << n << " twice";
         IndexCursor walk = indexes.cursor();

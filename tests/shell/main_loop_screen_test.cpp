@@ -214,12 +214,11 @@ TEST(MainLoop, APreselectionChoosesTheItemOnceAndIsCleared) {
 }
 
 TEST(MainLoop, ChangeDirectoriesAndExitToDosEndTheLoop) {
-  MenuLoopSystem s({MenuSpec{"Main",
-                             "Main Menu",
-                             "boss",
-                             {{1, "Change", "Change Directories", ""},
-                              {2, "Leave", "Exit to DOS", ""},
-                              {3, "Quiet", "Clear Access Locks", ""}}}});
+  MenuLoopSystem s({MenuSpec{
+      "Main",
+      "Main Menu",
+      "boss",
+      {{1, "Change", "Change Directories", ""}, {2, "Leave", "Exit to DOS", ""}, {3, "Quiet", "System Menus", ""}}}});
   s.terminal.type("1");
   EXPECT_EQ(s.run(), LoopEnd::ChangeDirectories);
   s.terminal.type(kAfterDigits + "3" + kAfterDigits + "2");
@@ -290,6 +289,26 @@ TEST_P(DirectoryLock, LetsOnlyItsTerminalIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainLoop, DirectoryLock, ::testing::Values(LockCase{1, false}, LockCase{2, true}));
+
+// Terminal 2 locks the directory, goes on working alone, and opens it again.
+TEST(MainLoop, LockDirectoryAndClearAccessLocksRunFromTheMenu) {
+  MenuLoopSystem s(
+      {MenuSpec{"Main",
+                "Main Menu",
+                "boss",
+                {{1, "Lock", "Lock Directory", ""}, {2, "Clear", "Clear Access Locks", ""}, importItem(3, "work")}}});
+  s.state.terminalNumber = 2;
+  s.state.terminalId = "2";
+  s.terminal.type("1" + kAfterDigits + "{wait 100}x");
+  s.terminal.type("3" + kAfterDigits);
+  s.runUntilItWaits();
+  EXPECT_EQ(s.dir.read("DIR.LOC"), integerBytes(2));
+  EXPECT_EQ(s.ran, std::vector<std::string>{"work"}) << "the locking terminal is not locked out";
+  s.terminal.type("2" + kAfterDigits + "{wait 100}x");
+  s.runUntilItWaits();
+  EXPECT_FALSE(s.dir.exists("DIR.LOC"));
+  EXPECT_NE(s.row(6).find("Main Menu"), std::string::npos) << "the menu is back after the box";
+}
 
 }  // namespace
 }  // namespace kl

@@ -120,20 +120,37 @@ TEST(FatalErrorHandler, OutOfMemoryResetsAndTheSameUserIsLoggedInWithoutAPrompt)
   EXPECT_TRUE(restarted.restartedByReset);
 }
 
-// A reset that would only meet the same failure again ends the program instead.
+// A reset that would only meet the same failure again ends the program instead; a block
+// that another terminal left waiting is no reason for this one not to reset.
 TEST(FatalErrorHandler, ARunThatAResetStartedDoesNotResetAgainBeforeTheUserChose) {
-  for (bool flagStillSet : {false, true}) {
+  struct Case {
+    const char* name;
+    bool restartedByReset;
+    int blockOfTerminal;  // 0: no block waiting
+    bool resets;
+  };
+  for (const Case& c :
+       {Case{"restarted by a reset", true, 0, false}, Case{"this terminal's block still waiting", false, 2, false},
+        Case{"another terminal's block waiting", false, 3, true}}) {
     testing::HeadlessSystem s;
+    s.state.terminalNumber = 2;
+    s.state.terminalId = "2";
     std::string common = testing::commonConfigFixture();
-    if (flagStillSet) putBytes(common, 171, integerBytes(1));
+    if (c.blockOfTerminal != 0) {
+      putBytes(common, 171, integerBytes(1));
+      putBytes(common, 335, integerBytes(c.blockOfTerminal));
+    }
     s.dir.write("KL.C0", common);
-    s.state.restartedByReset = !flagStillSet;
-    s.terminal.type("{wait 200}x");
+    s.state.restartedByReset = c.restartedByReset;
+    if (!c.resets) s.terminal.type("{wait 200}x");
     int restarts = 0;
     runWithFatalErrorHandler(
         s.state, [] { throw std::bad_alloc(); }, [&] { ++restarts; });
-    EXPECT_EQ(restarts, 0) << flagStillSet;
-    EXPECT_TRUE(s.terminal.scriptDone()) << "ended after a key";
+    EXPECT_EQ(restarts, c.resets ? 1 : 0) << c.name;
+    EXPECT_TRUE(s.terminal.scriptDone()) << c.name;
+    if (c.resets) {
+      EXPECT_EQ(getInteger(s.dir.read("KL.C0"), 335), 2) << "the block is this terminal's now";
+    }
   }
 }
 

@@ -186,6 +186,31 @@ TEST(LogIn, TheResetBlockLogsTheSameMenuRecordInOnceAndIsCleared) {
   EXPECT_EQ(after.dir.read("KL.C1").substr(357, 8), std::string(8, ' '));
 }
 
+// KL.C0 is shared by every terminal in the directory: a block waits for the terminal that
+// wrote it, and the others start as if there were none.
+TEST(LogIn, OnlyTheTerminalThatResetTakesTheResetBlock) {
+  StartupSystem s({MenuSpec{"First", "First", "ONE", {}}, MenuSpec{"Second", "Second", "TWO", {}}});
+  s.state.terminalNumber = 2;
+  s.state.terminalId = "2";
+  s.state.loginRecord = 2;
+  writeResetBlock(s.state);
+  std::string block = s.dir.read("KL.C0");
+  ASSERT_EQ(getInteger(block, 335), 2);
+
+  StartupSystem other({MenuSpec{"First", "First", "ONE", {}}, MenuSpec{"Second", "Second", "TWO", {}}});
+  other.dir.write("KL.C0", block);
+  other.state.terminalNumber = 1;
+  runUntilItWaits(other);
+  EXPECT_TRUE(promptShown(other)) << "terminal 1 is not logged in as terminal 2's user";
+  EXPECT_EQ(other.dir.read("KL.C0"), block) << "the block still waits for terminal 2";
+
+  other.state.terminalNumber = 2;
+  other.state.terminalId = "2";
+  ASSERT_TRUE(identifyUser(other.state, false));
+  EXPECT_EQ(trimRight(other.dir.read("MENUS2").substr(0, 20)), "Second");
+  EXPECT_EQ(getInteger(other.dir.read("KL.C0"), 171), 0);
+}
+
 TEST(LogIn, AResetRecordThatIsGoneLeadsToThePrompt) {
   StartupSystem s(testing::twoUserMenus());
   s.state.loginRecord = 7;

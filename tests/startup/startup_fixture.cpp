@@ -44,6 +44,7 @@ std::string commandFile(const std::string& password) {
 
 StartupSystem::StartupSystem(const std::vector<MenuSpec>& menus) {
   ::unsetenv("KLP");
+  ::unsetenv("KL_TERMINAL");
   writeSystemFiles(dir);
   dir.write("MENUS.DAT", menuDefinitions(menus));
 }

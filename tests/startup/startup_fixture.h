@@ -24,7 +24,7 @@ void writeSystemFiles(const TempDirectory& dir);
 std::string commandFile(const std::string& password);
 
 struct StartupSystem : HeadlessSystem {
-  // Writes the system files and the menus; KLP is unset for the test.
+  // Writes the system files and the menus; KLP and KL_TERMINAL are unset for the test.
   explicit StartupSystem(const std::vector<MenuSpec>& menus);
 };
 

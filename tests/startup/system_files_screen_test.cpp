@@ -30,6 +30,7 @@ class ChosenDriveFileSystem : public FileSystem {
   void changeDirectory(std::string_view name) override { files_.changeDirectory(name); }
   std::optional<char> currentDrive() override { return drive_; }
   std::string hostPath(std::string_view name) override { return files_.hostPath(name); }
+  std::unique_ptr<FileLock> openLock(std::string_view name) override { return files_.openLock(name); }
 
  private:
   FileSystem& files_;

@@ -45,6 +45,7 @@ class FaultFileSystem : public FileSystem {
   void changeDirectory(std::string_view name) override { disk_.changeDirectory(name); }
   std::optional<char> currentDrive() override { return disk_.currentDrive(); }
   std::string hostPath(std::string_view name) override { return disk_.hostPath(name); }
+  std::unique_ptr<FileLock> openLock(std::string_view name) override { return disk_.openLock(name); }
 
   // Called before every change to the disk and every read; throw when a fault is due.
   void beforeChange(std::string_view what);

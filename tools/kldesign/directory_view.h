@@ -25,6 +25,7 @@ class DirectoryView : public FileSystem {
   void changeDirectory(std::string_view) override {}
   std::optional<char> currentDrive() override { return std::nullopt; }
   std::string hostPath(std::string_view name) override { return base_.hostPath(inside(name)); }
+  std::unique_ptr<FileLock> openLock(std::string_view name) override { return base_.openLock(inside(name)); }
 
   const std::string& prefix() const { return prefix_; }
 

@@ -1,0 +1,117 @@
+// Several terminals on one copy of the sample directory, each a real program in a tmux
+// session of its own with a KL_TERMINAL of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/posix_file_lock.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
+
+namespace kl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TmuxSession;
+
+constexpr int kStartTimeoutMs = 15000;
+
+void copySample(const testing::TempDirectory& dir) {
+  fs::path demo = fs::absolute(TmuxSession::binDirectory()).parent_path() / "demo";
+  ASSERT_TRUE(fs::exists(demo / "MENUS.DAT")) << "the build assembles " << demo;
+  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::remove(dir.file("KL.CMD"));
+}
+
+std::string asTerminal(int n, const std::string& program = "./KL") {
+  return "KL_TERMINAL=" + std::to_string(n) + " KLP=harbour " + program;
+}
+
+std::string firstRow(TmuxSession& term) {
+  std::string screen = term.capture();
+  return screen.substr(0, screen.find('\n'));
+}
+
+// Waits until no program holds the terminal's number.
+bool ended(const testing::TempDirectory& dir, int terminal) {
+  std::unique_ptr<FileLock> lock = openPosixFileLock(dir.file("KL.T" + std::to_string(terminal)));
+  return lock->lock(LockKind::Exclusive, kWholeFile, std::chrono::milliseconds(5000));
+}
+
+// The top menu of the sample: Maintenance, then its System menu.
+void openSystemMenu(TmuxSession& term) {
+  term.sendKeys("7", true);
+  ASSERT_TRUE(term.waitFor("Pack customers")) << term.capture();
+  term.sendKeys("9", true);
+  ASSERT_TRUE(term.waitFor("Lock the directory")) << term.capture();
+}
+
+TEST(Terminals, TwoTerminalsWorkInOneDirectoryAndOneLocksItForMaintenance) {
+  testing::TempDirectory dir;
+  copySample(dir);
+  TmuxSession one(asTerminal(1), dir.path());
+  TmuxSession two(asTerminal(2), dir.path());
+  ASSERT_TRUE(one.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << one.capture();
+  ASSERT_TRUE(two.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << two.capture();
+  EXPECT_EQ(firstRow(one).substr(0, 11), "Terminal 1 ");
+  EXPECT_EQ(firstRow(two).substr(0, 11), "Terminal 2 ");
+  for (const char* name : {"MENUS1", "MENUS2", "KL.C1", "KL.C2"}) EXPECT_TRUE(fs::exists(dir.file(name))) << name;
+
+  openSystemMenu(two);
+  two.sendKeys("4", true);
+  ASSERT_TRUE(two.waitFor("Directory Locked for Maintenance by Terminal 2")) << two.capture();
+  EXPECT_TRUE(two.waitFor("Still running: Terminal 1")) << two.capture();
+  two.sendKeys("Enter");
+  ASSERT_TRUE(two.waitForGone("Still running")) << two.capture();
+
+  // Terminal 1 leaves at its next choice.
+  one.sendKeys("4", true);
+  ASSERT_TRUE(one.waitFor("Sorry ! Directory Locked for Maintenance - Any Key to Exit")) << one.capture();
+  one.sendKeys("Enter");
+  ASSERT_TRUE(one.waitFor("Thank you for using")) << one.capture();
+
+  // A terminal starting now is refused as well.
+  TmuxSession three(asTerminal(3), dir.path());
+  ASSERT_TRUE(three.waitFor("Sorry ! Directory Locked for Maintenance", kStartTimeoutMs)) << three.capture();
+  two.sendKeys("3", true);
+  ASSERT_TRUE(two.waitFor("Directory Lock Removed")) << two.capture();
+  EXPECT_TRUE(two.waitFor("Running here: Terminals 2, 3 ")) << "terminal 3 runs until its key" << two.capture();
+  EXPECT_FALSE(fs::exists(dir.file("DIR.LOC")));
+  two.sendKeys("Enter");
+  ASSERT_TRUE(two.waitForGone("Running here")) << two.capture();
+  three.sendKeys("Enter");
+  ASSERT_TRUE(three.waitFor("Thank you for using")) << three.capture();
+  ASSERT_TRUE(ended(dir, 3));
+
+  two.sendKeys("3", true);
+  ASSERT_TRUE(two.waitFor("The Directory was not Locked")) << "the first clearing removed it" << two.capture();
+  EXPECT_TRUE(two.waitFor("Running here: Terminal 2 ")) << two.capture();
+}
+
+TEST(Terminals, ANumberInUseIsRefusedUntilItsProgramIsKilled) {
+  testing::TempDirectory dir;
+  copySample(dir);
+  // The shell leaves its process id and becomes the program, so the test can kill it.
+  TmuxSession first(asTerminal(3, "sh -c 'echo $$ > first.pid; exec ./KL'"), dir.path());
+  ASSERT_TRUE(first.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << first.capture();
+  EXPECT_EQ(firstRow(first).substr(0, 11), "Terminal 3 ");
+
+  TmuxSession second(asTerminal(3), dir.path());
+  ASSERT_TRUE(second.waitFor("Terminal 3 is already in use in this directory", kStartTimeoutMs)) << second.capture();
+  second.sendKeys("Enter");
+  EXPECT_TRUE(second.waitFor("Bye!")) << second.capture();
+
+  pid_t pid = 0;
+  std::ifstream(dir.file("first.pid")) >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+
+  TmuxSession third(asTerminal(3), dir.path());
+  ASSERT_TRUE(third.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << third.capture();
+  EXPECT_EQ(firstRow(third).substr(0, 11), "Terminal 3 ");
+}
+
+}  // namespace
+}  // namespace kl
