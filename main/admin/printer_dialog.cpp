@@ -27,15 +27,6 @@ constexpr int kStoredNameLength = 20;
 
 const char* kTopMarginCaption = " How much top margin is required in printouts? ";
 
-std::string itemNumber(int k) {
-  std::string n = std::to_string(k);
-  return n + std::string(n.size() < 4 ? 4 - n.size() : 0, ' ');
-}
-
-std::string lastCharacters(const std::string& text, size_t n) {
-  return text.size() > n ? text.substr(text.size() - n) : text;
-}
-
 void showCaption(SystemState& state, const std::string& caption) {
   state.console.writeAt(11, 11, std::string(59, ' '), state.colours.firstWindow);
   state.console.writeAt(11, 16, caption.substr(0, 54), state.colours.firstWindow);
