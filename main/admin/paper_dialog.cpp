@@ -48,7 +48,11 @@ void paperDialog(SystemState& state, const NumberEditors& editors) {
   std::vector<std::string> texts = readMessageBlock(state.files, state.messageFileName, kPrinterDialogBlock);
   SettingLists lists(state);
   std::vector<std::string> items = paperItems(texts);
-  int item = lists.choose(items, {4, 75, BoxAlign::Right}, 0);
+  std::string current = readConfig(state, config::paperName);
+  int inForce = 0;
+  for (size_t k = 0; k < items.size(); ++k)
+    if (lastCharacters(items[k], kStoredNameLength) == current) inForce = static_cast<int>(k + 1);
+  int item = lists.choose(items, {4, 75, BoxAlign::Right}, inForce);
   if (item < 1 || item > kOtherItem) return;
   std::optional<PaperSize> size;
   if (item == kOtherItem) {

@@ -69,6 +69,14 @@ TEST(PaperDialog, ALengthBelowSixLinesIsRefusedAndSixtySixOffered) {
   EXPECT_EQ(getInteger(accepted.terminalFile(), kPageLengthOffset), 66);
 }
 
+TEST(PaperDialog, TheListOpensOnThePaperInForce) {
+  PaperDialog s;
+  writeConfig(s.state, config::paperName, "US Legal Portrait");
+  EXPECT_THROW(s.run(), ScriptExhausted);
+  EXPECT_EQ(s.text(9, 50, 74), "5   US Legal Portrait    ");
+  EXPECT_EQ(s.console().readAttributeAt(9, 50), s.state.colours.highlightBar);
+}
+
 TEST(PaperDialog, EscBeforeASizeWritesNothing) {
   for (const char* keys : {"{Esc}", "11{Enter}{Esc}", "11{Enter}{Enter}{Esc}"}) {
     PaperDialog s;
