@@ -11,6 +11,7 @@
 #include "main/console/system_state.h"
 #include "main/entry/entry_screen.h"
 #include "main/entry/settings_editors.h"
+#include "main/procedures/interpreter_session.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
@@ -39,7 +40,7 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::ProcedureServices{}));
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
   actions.add(action::Pack, kl::packAction(nullptr));
   actions.add(action::RebuildDirectories,

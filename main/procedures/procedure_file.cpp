@@ -50,29 +50,34 @@ std::string procedureFileBytes(const ProcedureFile& p) {
 
 ProcedureFile readProcedureFile(File& file) {
   ProcedureFile p;
+  ProcedureTrailer trailer = readProcedureTrailer(file);
+  p.destination = trailer.destination;
+  p.title = trailer.title;
   uint64_t size = file.size();
-  if (size < kProcedureTrailerSize) {
-    p.destination = kToDiskOnly;
-    p.title = std::string(20, ' ');
-    return p;
-  }
+  p.damaged = size < kProcedureTrailerSize;
+  if (p.damaged) return p;
   uint64_t end = size - kProcedureTrailerSize;
-  std::string trailer = file.readAt(end, kProcedureTrailerSize);
-  p.destination = getInteger(trailer, 0);
-  p.title = trailer.substr(2, 20);
   file.seek(0);
-  auto count = [&] { return file.position() + 2 <= end ? static_cast<int>(getInteger(file.read(2), 0)) : 0; };
-  int n = count();
-  for (int i = 0; i < n && file.position() < end; ++i) p.statements.push_back(readLine(file));
+  auto count = [&] {
+    int n = file.position() + 2 <= end ? static_cast<int>(getInteger(file.read(2), 0)) : 0;
+    p.damaged = p.damaged || n < 0;
+    return n;
+  };
+  auto lines = [&](std::vector<std::string>& into) {
+    int n = count();
+    for (int i = 0; i < n && file.position() < end; ++i) into.push_back(readLine(file));
+    p.damaged = p.damaged || static_cast<int>(into.size()) < n || file.position() > end;
+  };
+  lines(p.statements);
   if (file.position() >= end) return p;
   // More than the trailer remains: the layout part.
   p.hasLayout = true;
-  int m = count();
-  for (int i = 0; i < m && file.position() < end; ++i) p.layoutLines.push_back(readLine(file));
+  lines(p.layoutLines);
   int k = count();
   for (int i = 0; i < k && file.position() + kPlacementSize <= end; ++i) {
     p.placements.push_back(PlacementRecord::fromBytes(file.read(kPlacementSize)));
   }
+  p.damaged = p.damaged || static_cast<int>(p.placements.size()) < k || file.position() != end;
   return p;
 }
 

@@ -5,14 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "main/shell/procedure_trailer.h"
 #include "platform/file_system.h"
 
 namespace kl {
 
 constexpr int kPlacementSize = 73;
-constexpr int kProcedureTrailerSize = 22;
-
-enum ProcedureDestination { kToScreen = 1, kToPrinter = 2, kAskForDestination = 3, kToDiskOnly = 4 };
 
 struct PlacementRecord {
   int line = 0;  // 1-based layout line of the placement's first line
@@ -36,8 +34,11 @@ struct ProcedureFile {
   bool hasLayout = false;
   std::vector<std::string> layoutLines;
   std::vector<PlacementRecord> placements;
-  int destination = kToScreen;
+  int destination = kOutputToScreen;
   std::string title;  // 20
+  // Read back: the counts promise more than the file holds, or bytes are left over, or
+  // the file is shorter than its trailer.
+  bool damaged = false;
 };
 
 std::string procedureFileBytes(const ProcedureFile& procedure);

@@ -13,7 +13,6 @@ namespace kl {
 
 namespace {
 
-constexpr uint64_t kTrailerLength = 22;
 constexpr const char* kVariableListingTitle = "List Variables";
 
 // Screen or printer, or nothing when the user leaves the choice with Esc.
@@ -32,11 +31,20 @@ std::optional<int> askDestination(SystemState& state) {
   return choice;
 }
 
-void reportFailedRun(SystemState& state, const std::string& title) {
-  messageBox(state, 8, 10, 10, 70, state.colours.overlaidWindow);
+// The box names the procedure; a second box below it says what stopped the run and at
+// which line, so that the user can find the fault.
+void reportFailedRun(SystemState& state, const std::string& title, const ProcedureEnd& end) {
+  int colour = state.colours.overlaidWindow;
+  messageBox(state, 8, 10, 10, 70, colour);
   state.console.beep();
   std::string text = "There is an error in the \"" + trimRight(title) + "\" Procedure !";
-  state.console.writeAt(9, centredColumn(text.size()), text, state.colours.overlaidWindow);
+  state.console.writeAt(9, centredColumn(text.size()), text, colour);
+  std::string reason = end.errorLine > 0 ? "Line " + std::to_string(end.errorLine) + ": " : "";
+  reason = (reason + end.errorMessage).substr(0, 59);
+  if (!end.errorMessage.empty()) {
+    messageBox(state, 11, 10, 13, 70, colour);
+    state.console.writeAt(12, centredColumn(reason.size()), reason, colour);
+  }
   state.console.waitForKey();
 }
 
@@ -58,8 +66,8 @@ void stepRun(SystemState& state, ProcedureSession& session, const ProcedureServi
         view(state, services, listing, kVariableListingTitle);
         break;
       }
-      case PendingAction::None:
-      case PendingAction::CallAgain: return;
+      case PendingAction::CallAgain: break;  // the run took a breath; it goes on
+      case PendingAction::None: return;
     }
   }
 }
@@ -81,15 +89,16 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
     }
     stepRun(state, *session, services);
     ProcedureEnd end = session->end();
+    bool toScreen = (end.destination ? end.destination : start.destination) == kOutputToScreen;
     if (end.endRequest == 2) {
-      if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+      if (toScreen) view(state, services, output, start.title);
       return ProcedureStart{end.chainedFile, end.chainedTitle.empty() ? start.title : end.chainedTitle};
     }
-    if (end.errorLine > 0) {
-      reportFailedRun(state, start.title);
+    if (end.failed()) {
+      reportFailedRun(state, start.title, end);
       return std::nullopt;
     }
-    if (start.destination == kOutputToScreen) view(state, services, output, start.title);
+    if (toScreen) view(state, services, output, start.title);
     if (end.endRequest > 4) {
       start.destination = end.endRequest - 5;
     } else if (!end.repeat) {
@@ -103,9 +112,8 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
 
 int storedDestination(SystemState& state, const std::string& procedureFile) {
   std::string name = procedureFile + ".PRO";
-  std::optional<uint64_t> size = state.files.fileSize(name);
-  if (!size || *size < kTrailerLength) return kOutputToDisk;
-  return getInteger(state.files.open(name, OpenMode::Read)->readAt(*size - kTrailerLength, 2), 0);
+  if (!state.files.exists(name)) return kOutputToDisk;
+  return readProcedureTrailer(*state.files.open(name, OpenMode::Read)).destination;
 }
 
 void runProcedure(SystemState& state, const std::string& fileName, const std::string& title,

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "main/shell/action_table.h"
+#include "main/shell/procedure_trailer.h"
 #include "main/shell/subsystem_actions.h"
 
 namespace kl {
 
 struct SystemState;
-
-enum OutputDestination { kOutputToScreen = 1, kOutputToPrinter = 2, kOutputAsked = 3, kOutputToDisk = 4 };
 
 // What the loop knows when it starts a procedure.
 struct ProcedureStart {
@@ -26,10 +25,16 @@ struct ProcedureStart {
 // How a run ended, read once the interpreter has left the pending action at None.
 struct ProcedureEnd {
   int errorLine = 0;         // the line whose error stopped the run; 0 for none
+  std::string errorMessage;  // what stopped it; may stand without a line (the file cannot be read)
+  // The run's destination at its end: EXIT PROCEDURE and RECALL INPUT SCREEN leave 4,
+  // an assignment to "Output" what it chose; 0 leaves the destination the run began with.
+  int destination = 0;
   int endRequest = 0;        // 0 none, 1 EXIT PROCEDURE, 2 chain, 5 + destination: recall the input screen
   std::string chainedFile;   // end request 2: the procedure to run next
   std::string chainedTitle;  // and its title
   bool repeat = false;       // run again with the input screen recalled
+
+  bool failed() const { return errorLine > 0 || !errorMessage.empty(); }
 };
 
 // One procedure from its input screen through its runs.
@@ -39,8 +44,9 @@ class ProcedureSession {
   // Called again while it leaves the pending action other than None; sets the error flag
   // when the user leaves it without a run.
   virtual void inputScreen(SystemState& state, bool recalled) = 0;
-  // Runs until a request is pending (EvaluateFormula, ExternalCommand, ListVariables) or
-  // the run is over (None); the first step after the input screen starts a run.
+  // Runs until a request is pending (EvaluateFormula, ExternalCommand, ListVariables), a
+  // long stretch of statements has run (CallAgain) or the run is over (None); the first
+  // step after the input screen starts a run.
   virtual void step(SystemState& state) = 0;
   virtual void evaluateFormula(SystemState& state) = 0;
   virtual void runExternalCommand(SystemState& state) = 0;

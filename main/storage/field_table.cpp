@@ -24,6 +24,12 @@ void FieldTable::addRecordSystemEntries() {
   addSystemEntry("RECORD NUMBER");
 }
 
+void FieldTable::cutBack(int size) {
+  if (size < 0 || size >= this->size()) return;
+  entries_.resize(static_cast<size_t>(size));
+  if (fieldCount_ > size) fieldCount_ = size;
+}
+
 int FieldTable::find(std::string_view name) const {
   std::string wanted = upperCase(trimRight(name));
   for (size_t i = 0; i < entries_.size(); ++i)

@@ -16,6 +16,8 @@ class FieldTable {
   void addSystemEntry(std::string_view name);
   // The three system entries of a form opened for its records.
   void addRecordSystemEntries();
+  // Drops the entries after the first `size` (a procedure run lets go of a loop's form).
+  void cutBack(int size);
 
   int fieldCount() const { return fieldCount_; }                  // n
   int size() const { return static_cast<int>(entries_.size()); }  // n + system entries

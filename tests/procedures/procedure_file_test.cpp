@@ -25,7 +25,7 @@ TEST(ProcedureFile, ReadsBackWhatIsWritten) {
   r.line = 2, r.column = 7, r.displayWidth = 6, r.dataWidth = 8, r.height = 1;
   r.name = "T", r.decimals = "2", r.trim = "Yes", r.typeName = "FIXED POINT";
   p.placements = {r};
-  p.destination = kAskForDestination;
+  p.destination = kOutputAsked;
   p.title = "Totals";
   std::string bytes = procedureFileBytes(p);
   EXPECT_EQ(bytes.size(), 2u + (12 + 2 + 6) + 2 + (7 + 14) + 2 + 73 + 22);
@@ -58,9 +58,12 @@ TEST(ProcedureFile, DamagedCountsReadOnlyWhatIsThere) {
   ProcedureFile back = readBytes(bytes);
   EXPECT_LE(back.statements.size(), 4u);
   EXPECT_TRUE(back.placements.empty());
+  EXPECT_TRUE(back.damaged);
+  EXPECT_FALSE(readBytes(procedureFileBytes(p)).damaged);
   ProcedureFile tiny = readBytes("abc");
-  EXPECT_EQ(tiny.destination, kToDiskOnly);
+  EXPECT_EQ(tiny.destination, kOutputToDisk);
   EXPECT_TRUE(tiny.statements.empty());
+  EXPECT_TRUE(tiny.damaged);
 }
 
 }  // namespace

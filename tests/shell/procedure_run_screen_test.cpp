@@ -17,6 +17,8 @@ struct ProcedureScript {
   std::vector<PendingAction> requests;  // the pending actions of the steps before the last
   std::vector<ProcedureEnd> ends;       // how each run ends; later runs end plainly
   int errorLine = 0;
+  std::string errorMessage;
+  int destination = 0;  // how the run left it; 0 as it began
 };
 
 ProcedureEnd endedBy(int request, std::string file = "", std::string title = "", bool repeat = false) {
@@ -56,6 +58,8 @@ class ScriptedSession : public ProcedureSession {
   ProcedureEnd end() const override {
     ProcedureEnd end = runs_ <= script_.ends.size() ? script_.ends[runs_ - 1] : ProcedureEnd{};
     end.errorLine = script_.errorLine;
+    end.errorMessage = script_.errorMessage;
+    end.destination = script_.destination;
     return end;
   }
 
@@ -169,6 +173,30 @@ TEST(RunningAProcedure, AFailedRunIsReportedUnderItsTitle) {
   EXPECT_EQ(s.state.errorFlag, ErrorFlag::None);
   EXPECT_TRUE(s.terminal.scriptDone()) << "a key was awaited";
   EXPECT_EQ(s.log.back(), "run over, title Month End           ") << "no output shown";
+}
+
+TEST(RunningAProcedure, WhatStoppedTheRunIsShownBelowTheTitle) {
+  ProcedureSystem s;
+  s.writeProcedure("MONTHEND", kOutputToScreen);
+  s.scripts["MONTHEND"].errorLine = 3;
+  s.scripts["MONTHEND"].errorMessage = "Unknown procedure name !";
+  s.terminal.type("{wait 200}x");
+  s.run("MONTHEND", "Month End");
+  EXPECT_EQ(s.text(12, 24, 55), "Line 3: Unknown procedure name !") << "centred in a box under the first";
+  EXPECT_EQ(s.text(11, 10, 10), "\xC9");
+}
+
+TEST(RunningAProcedure, TheOutputIsShownWhenTheRunEndsWithTheScreenAsItsDestination) {
+  ProcedureSystem s;
+  s.writeProcedure("TOSCREEN", kOutputToScreen);
+  s.writeProcedure("TODISK", kOutputToDisk);
+  s.scripts["TOSCREEN"].destination = kOutputToDisk;  // EXIT PROCEDURE, or Output = "Disk"
+  s.scripts["TODISK"].destination = kOutputToScreen;
+  s.run("TOSCREEN", "To screen");
+  s.run("TODISK", "To disk");
+  EXPECT_EQ(s.log, (std::vector<std::string>{"open TOSCREEN to 1", "input TOSCREEN", "run over, title To screen",
+                                             "open TODISK to 4", "input TODISK", "run over, title To disk",
+                                             "view TODISK.R1 as To disk"}));
 }
 
 TEST(RunningAProcedure, AChainRunsTheNextProcedureWithItsOwnDestination) {

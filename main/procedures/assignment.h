@@ -1,0 +1,16 @@
+#pragma once
+// name = formula: to a field or variable of the run, to the system date or time (the
+// program's own clock), to the global number, or to "Output" (the destination).
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+class ProcedureRun;
+
+// The statement holds "=" with neither a double quote nor "(" before the first one.
+bool isAssignment(std::string_view statement);
+void runAssignment(ProcedureRun& run);
+void resumeAssignment(ProcedureRun& run, const std::string& result);
+
+}  // namespace kl

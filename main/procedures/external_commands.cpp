@@ -1,0 +1,84 @@
+#include "main/procedures/external_commands.h"
+
+#include "main/procedures/interpreter.h"
+#include "main/procedures/report_output.h"
+#include "main/procedures/run_switches.h"
+
+namespace kl {
+
+namespace {
+
+CommandResult printerCommand(CommandContext& context) {
+  context.run.output().printerCommand(context.run, context.upper);
+  return {};
+}
+
+}  // namespace
+
+void ExternalCommands::add(std::string_view keyword, CommandMatch match, CommandHandler handler) {
+  rows_.push_back({std::string(keyword), match, std::move(handler)});
+}
+
+CommandResult ExternalCommands::run(CommandContext& context) const {
+  for (const Row& row : rows_) {
+    bool matches = row.match == CommandMatch::Whole ? context.upper == row.keyword
+                                                    : context.upper.compare(0, row.keyword.size(), row.keyword) == 0;
+    if (matches) return row.handler(context);
+  }
+  return {kCommandFailed, "Unrecognised Command"};
+}
+
+CommandResult commandNotAvailable(CommandContext& context) {
+  return {kCommandFailed, context.run.notAvailableMessage()};
+}
+
+std::string preparedArgument(CommandContext& context, size_t keywordLength) {
+  ProcedureRun& run = context.run;
+  StatementTable& statements = run.state().statements;
+  int at = run.current();
+  std::string keyword = statements.text(at).substr(0, keywordLength);
+  std::string argument = statements.text(at).size() > keywordLength ? statements.text(at).substr(keywordLength) : "";
+  if (statements.compiled(at) == kNotPrepared) {
+    run.translate(argument);
+    statements.prepare(at, keyword + argument, kPreparedFormula);
+    context.statement = statements.text(at);
+  }
+  return argument;
+}
+
+ExternalCommands standardExternalCommands() {
+  using M = CommandMatch;
+  ExternalCommands c;
+  c.add("PACK ", M::Prefix, commandNotAvailable);
+  c.add("LOCK ", M::Prefix, commandNotAvailable);
+  c.add("UNLOCK ", M::Prefix, commandNotAvailable);
+  c.add("BEEP", M::Whole, beepCommand);
+  c.add("ESCAPE ON", M::Whole, escapeOnCommand);
+  c.add("ESCAPE OFF", M::Whole, escapeOffCommand);
+  c.add("AUTOPAUSE ON", M::Whole, autopauseOnCommand);
+  c.add("PAUSE ON", M::Whole, pauseOnCommand);
+  c.add("PAUSE OFF", M::Whole, pauseOffCommand);
+  c.add("EXIT BATCH MENU", M::Prefix, commandNotAvailable);
+  c.add("DERIVE OFF", M::Whole, deriveOffCommand);
+  c.add("INDEX OFF", M::Whole, indexOffCommand);
+  c.add("SHOW PICKLIST", M::Prefix, commandNotAvailable);
+  c.add("DELAY ", M::Prefix, delayCommand);
+  c.add("PRESELECT ", M::Prefix, commandNotAvailable);
+  for (const char* printer : {"LANDSCAPE", "NLQ OFF", "NLQ ON", "BOLD ON", "BOLD OFF", "UNDERLINE ON", "UNDERLINE OFF",
+                              "ITALIC ON", "ITALICS ON", "ITALIC OFF", "ITALICS OFF", "6 LPI", "8 LPI", "MANUAL FEED"})
+    c.add(printer, M::Whole, printerCommand);
+  c.add("WAIT", M::Whole, [](CommandContext&) { return CommandResult{}; });
+  c.add("NEXT BATCH", M::Prefix, commandNotAvailable);
+  c.add("CLOSE", M::Whole, commandNotAvailable);
+  c.add("FIND", M::Prefix, commandNotAvailable);
+  c.add("OPEN ", M::Prefix, commandNotAvailable);
+  c.add("SEEK ", M::Prefix, commandNotAvailable);
+  c.add("READ ", M::Prefix, commandNotAvailable);
+  c.add("WRITE ", M::Prefix, commandNotAvailable);
+  c.add("ERASE ", M::Prefix, commandNotAvailable);
+  c.add("SHELL SMOOTH ", M::Prefix, commandNotAvailable);
+  c.add("SHELL ", M::Prefix, commandNotAvailable);
+  return c;
+}
+
+}  // namespace kl
