@@ -1,10 +1,12 @@
 // The workloads through our storage: a form CUSTOMER with Name (TEXT 20, indexed),
 // Amount (FLOATING PT, indexed) and Town (TEXT 30). Each workload is one batch, as an
-// import, a pack or a procedure run is.
+// import or a procedure run is; the pack is the system's own.
 #include "bench/storage_bench.h"
+#include "main/entry/record_scan.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
 #include "main/storage/index_store.h"
+#include "main/storage/pack_form.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tests/storage/storage_fixtures.h"
@@ -69,6 +71,14 @@ Results runOurs(const Dataset& data, const std::string& directory) {
   {
     double start = now();
     FormRecords records(files, form, indexes);
+    RecordScan scan{1, {SearchKind::Prefix, kPartMatchText}, true, kLiveRecord};
+    for (int32_t r = 0; (r = scanRecords(records, scan, r + 1, {})) > 0;) out.partMatch.checksum += r;
+    out.partMatch.records = n;
+    out.partMatch.seconds = now() - start;
+  }
+  {
+    double start = now();
+    FormRecords records(files, form, indexes);
     IndexBatch batch(indexes);
     for (int32_t r = 10; r <= n; r += 10) {
       records.deleteRecord(r);
@@ -78,6 +88,14 @@ Results runOurs(const Dataset& data, const std::string& directory) {
     out.deleteTenth.seconds = now() - start;
   }
   out.walkAfterDelete = walkBoth(indexes);
+  {
+    double start = now();
+    FormStorage storage(files, report);
+    packForm(storage, "CUSTOMER", "\"Customers\"");
+    out.pack.seconds = now() - start;
+    out.pack.records = n;
+    out.pack.checksum = static_cast<int64_t>(files.fileSize("CUSTOMER.DAT").value_or(0) / uint64_t(form.recordLength));
+  }
   if (!report.inconsistentIndexes.empty()) out.walkAfterDelete.checksum = -1;  // an index reported itself inconsistent
   return out;
 }

@@ -96,6 +96,18 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
   {
     double start = now();
     exec(db, "BEGIN");
+    // '_%' first: the text must come after the first letter, as in our part-match pass.
+    std::string like = std::string("_%") + kPartMatchText + "%";
+    Statement find(db, "SELECT rowid FROM customer WHERE name LIKE ? ORDER BY rowid");
+    sqlite3_bind_text(find.get(), 1, like.data(), static_cast<int>(like.size()), SQLITE_STATIC);
+    while (find.step() == SQLITE_ROW) out.partMatch.checksum += sqlite3_column_int64(find.get(), 0);
+    exec(db, "COMMIT");
+    out.partMatch.records = n;
+    out.partMatch.seconds = now() - start;
+  }
+  {
+    double start = now();
+    exec(db, "BEGIN");
     Statement remove(db, "DELETE FROM customer WHERE rowid = ?");
     for (int64_t r = 10; r <= n; r += 10) {
       sqlite3_bind_int64(remove.get(), 1, r);
@@ -108,6 +120,15 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     out.deleteTenth.seconds = now() - start;
   }
   out.walkAfterDelete = walkBoth(db);
+  {
+    double start = now();
+    exec(db, "VACUUM");
+    exec(db, "REINDEX");
+    out.pack.seconds = now() - start;
+    out.pack.records = n;
+    Statement count(db, "SELECT count(*) FROM customer");
+    if (count.step() == SQLITE_ROW) out.pack.checksum = sqlite3_column_int64(count.get(), 0);
+  }
   sqlite3_close(db);
   return out;
 }

@@ -1,6 +1,6 @@
 // kl_bench [records] [directory]: appends the records to a form with two indexes, searches
-// every text key, walks both indexes, deletes every tenth record and walks again, through
-// our storage and through SQLite, and prints records per second for each.
+// every text key, walks both indexes, deletes every tenth record, walks again and packs,
+// through our storage and through SQLite, and prints records per second for each.
 #include "bench/storage_bench.h"
 
 #include <sqlite3.h>
@@ -70,7 +70,14 @@ int main(int argc, char** argv) {
   report("append, keys into both indexes", ours.append, sqlite.append);
   report("exact search of every text key", ours.search, sqlite.search);
   report("ordered walk of both indexes", ours.walk, sqlite.walk);
+  report("part-match search, no index", ours.partMatch, sqlite.partMatch);
   report("delete every tenth record", ours.deleteTenth, sqlite.deleteTenth);
   report("ordered walk after the deletes", ours.walkAfterDelete, sqlite.walkAfterDelete);
+  report("pack / VACUUM + REINDEX", ours.pack, sqlite.pack);
+  // The deletes and the pack together, against DELETE, VACUUM and REINDEX.
+  auto whole = [](const Measure& deletes, const Measure& pack) {
+    return Measure{pack.records, deletes.seconds + pack.seconds, pack.checksum};
+  };
+  report("delete a tenth, then pack", whole(ours.deleteTenth, ours.pack), whole(sqlite.deleteTenth, sqlite.pack));
   return 0;
 }

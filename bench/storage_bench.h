@@ -23,8 +23,19 @@ struct Measure {
   int64_t checksum = 0;
 };
 
+// The part-match search reads every record for names that hold this text after their
+// first letter, in any letter case: the entry screen's sequential search.
+inline constexpr const char* kPartMatchText = "ab";
+
 struct Results {
+<<<<<<< HEAD
   Measure append, search, walk, deleteTenth, walkAfterDelete;
+  // Ours: pack (the live records copied, both indexes built afresh); SQLite: VACUUM and
+  // REINDEX. The checksum is the number of records left.
+  Measure pack;
+=======
+  Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
+>>>>>>> refs/heads/main
 };
 
 Results runOurs(const Dataset& data, const std::string& directory);

@@ -9,7 +9,7 @@
 #include "main/admin/printer_dialog.h"
 #include "main/admin/vat_rates_dialog.h"
 #include "main/console/system_state.h"
-#include "main/entry/entry_screen.h"
+#include "main/entry/entry_services.h"
 #include "main/entry/settings_editors.h"
 #include "main/procedures/interpreter_session.h"
 #include "main/shell/main_loop.h"
@@ -21,7 +21,10 @@
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
+#include "main/storage/auto_pack.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/pack_form.h"
+#include "main/storage/recover_interrupted_work.h"
 #include "platform/machine.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
@@ -36,13 +39,16 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
-    kl::openEntryScreen(state, storage, form, browse);
+    kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
   actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
   actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
-  actions.add(action::Pack, kl::packAction(nullptr));
+  actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
+                kl::packForm(storage, form, state.currentTitle);
+              }));
+  actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
   kl::NumberEditors numbers = kl::settingsNumberEditors();
@@ -54,6 +60,7 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
               [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
   actions.add(action::AlterVatRates,
               [numbers](kl::SystemState& state, const kl::MenuItem&) { kl::vatRatesDialog(state, numbers); });
+  services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }
 
@@ -77,7 +84,8 @@ int main() {
       return end;
     };
     kl::runWithFatalErrorHandler(
-        state, [&] { kl::startUp(state, loop); }, [&restart] { restart = true; });
+        state, [&] { kl::startUp(state, loop, [&storage](kl::SystemState&) { kl::recoverMenuPack(storage); }); },
+        [&restart] { restart = true; });
   } catch (const kl::TerminalLeft&) {
     return 0;  // the user left on the request to enlarge the terminal
   } catch (const std::exception& e) {

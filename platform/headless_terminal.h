@@ -59,6 +59,9 @@ class HeadlessTerminal : public Terminal {
     handOverAttribute_ = attribute;
   }
   void resume() override { suspended_ = false; }
+  void writeHandedOver(std::string_view text) override { handedOverText_ += text; }
+  // What the program wrote to the terminal while it was handed over.
+  const std::string& handedOverText() const { return handedOverText_; }
 
  private:
   // Drops finished waits; true when a key is at the front.
@@ -79,6 +82,7 @@ class HeadlessTerminal : public Terminal {
   bool suspended_ = false;
   int suspensions_ = 0;
   uint8_t handOverAttribute_ = 0;
+  std::string handedOverText_;
   std::vector<int64_t> beeps_;
   ScreenImage presented_;
   int presents_ = 0;

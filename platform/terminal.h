@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -47,6 +48,9 @@ class Terminal {
   // Takes the terminal back; the next present draws the whole screen, since the program
   // may have left anything on it.
   virtual void resume() = 0;
+  // While the terminal is handed over: writes a text of plain characters where the other
+  // program left the cursor, below what it showed.
+  virtual void writeHandedOver(std::string_view text) = 0;
 
   // Screens that hold work the user has not saved say so while they do (see UnsavedWork):
   // the terminal never ends the program under them on the user's word.

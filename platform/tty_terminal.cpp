@@ -364,4 +364,10 @@ void TtyTerminal::resume() {
   fullRepaint_ = true;
 }
 
+void TtyTerminal::writeHandedOver(std::string_view text) {
+  std::string out;
+  for (char c : text) out += cellText(static_cast<uint8_t>(c));
+  flush(out);
+}
+
 }  // namespace kl

@@ -34,6 +34,7 @@ class TtyTerminal : public Terminal {
   bool hasColours() override { return colours_ >= 8; }
   void suspend(uint8_t attribute) override;
   void resume() override;
+  void writeHandedOver(std::string_view text) override;
 
  private:
   void enterRawMode();

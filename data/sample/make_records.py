@@ -225,6 +225,19 @@ for i in range(305):
 for o in orders[40::61]:
     o["deleted"] = True
 
+# Three accounts opened after the orders above, so that a name search has relatives to
+# find: SMI* lists the first two, and the mid-text search finds the third as well.
+for account, name, contact, phone, town, area in (
+        (1083, "Smith & Sons Boatyard", "Peter Smith", "01326 555101", "Falmouth", "TR11"),
+        (1084, "Smithson Marine", "Jenny Smithson", "01752 555202", "Plymouth", "PL1"),
+        (1085, "Blacksmith Forge Works", "Tom Pascoe", "01872 555303", "Truro", "TR1")):
+    customers.append({
+        "ACCOUNT": account, "NAME": name, "CONTACT": contact, "PHONE": phone, "ADDRESS": ["1 Quay Street"],
+        "TOWN": town, "POSTCODE": area + " 1AA", "VAT NUMBER": "GB 100 0000 %02d" % (account - 1000),
+        "TERMS": "30 days", "OPENED": datetime.date(2024, 3, 1), "CREDIT LIMIT": 1000.0, "NOTES": [],
+        "deleted": False,
+    })
+
 for c in customers:
     owed = 0.0
     for o in orders:

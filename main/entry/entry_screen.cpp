@@ -75,6 +75,15 @@ class EntryScreen : public FieldLoopHost {
   }
 
   std::string helpLine() override {
+    std::string line = plainHelpLine();
+    if (!moreOffered_) return line;
+    // At the end of the line's text, or over its last columns when it has no room left.
+    std::string more = "  F3=More";
+    line = trimRight(line).substr(0, 80 - more.size());
+    return line + more;
+  }
+
+  std::string plainHelpLine() {
     if (viewingDeleted()) return texts_.line(112);
     if (form_.form.hasStatusLine && !trim(form_.form.statusLine).empty()) return form_.form.statusLine;
     if (view_) return std::string(kViewHelpLine);
@@ -82,6 +91,7 @@ class EntryScreen : public FieldLoopHost {
   }
 
   bool handleKey(const std::string& key) override {
+    keepMore_ = key == key::F3;
     bool secondF6 = key == key::F6 && state_.entry.firstF6;
     if (key != key::F6) state_.entry.firstF6 = false;
     if (key == key::F1) return functionMenu();
@@ -102,6 +112,8 @@ class EntryScreen : public FieldLoopHost {
   }
 
   void afterKey() override {
+    if (!keepMore_) moreOffered_ = false;
+    keepMore_ = false;
     bool changed = !view_ && loop_.changed();
     if (changed && !unsaved_) unsaved_.emplace(state_.console.terminal());
     if (!changed) unsaved_.reset();
@@ -364,9 +376,13 @@ class EntryScreen : public FieldLoopHost {
 
   bool search() {
     if (!services_.search) return true;
-    if (!changesMayGo(false, 75)) return true;
-    int32_t found = services_.search(loop_, viewedStatus_);
-    if (found > 0) showRecord(found);
+    SearchOutcome found = services_.search(loop_, viewedStatus_, !moreOffered_);
+    moreOffered_ = found.more;
+    // The change check comes before the record found replaces the one shown. The value
+    // searched for is typed into the current field (and changes the fields derived from
+    // it), so only what was typed into other fields counts.
+    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(kAskAbandon) || ask(texts_.line(75));
+    if (found.record > 0 && mayGo) showRecord(found.record);
     loop_.drawScreen();
     return true;
   }
@@ -434,6 +450,8 @@ class EntryScreen : public FieldLoopHost {
   char viewedStatus_ = kLiveRecord;
   std::deque<int32_t> visited_;
   bool private_ = false;
+  bool moreOffered_ = false;  // the last search can be taken on with F3
+  bool keepMore_ = false;
   std::string ownDataFile_;
   std::vector<std::string> ownIndexFiles_;
   std::optional<UnsavedWork> unsaved_;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "main/entry/record_search.h"
+
 namespace kl {
 
 struct FormStorage;
@@ -13,9 +15,9 @@ class FieldLoop;
 // What the screen calls for the keys whose work lives elsewhere: F3 (search) and Ctrl+D /
 // Ctrl+P on a form with an auto-dial field. Either may be left empty.
 struct EntryServices {
-  // Finds a record by the current field's content; returns the record number chosen, 0
-  // for none.
-  std::function<int32_t(FieldLoop& loop, char viewedStatus)> search;
+  // Finds a record by the current field's content among the records of the status viewed;
+  // firstSearch unless the help line offers "F3=More".
+  std::function<SearchOutcome(FieldLoop& loop, char viewedStatus, bool firstSearch)> search;
   // Dials the auto-dial field's number; pulse for Ctrl+P.
   std::function<void(FieldLoop& loop, bool pulse)> dial;
 };

@@ -120,8 +120,16 @@ bool FieldLoop::changed(bool exceptCurrent) const {
   return false;
 }
 
+bool FieldLoop::typedIntoOtherFields() const {
+  for (int f : typedInto_) {
+    if (f != current && values.stored[at(f)] != values.saved[at(f)]) return true;
+  }
+  return false;
+}
+
 void FieldLoop::markSaved() {
   for (int f = 1; f <= fieldCount(); ++f) values.saved[at(f)] = values.stored[at(f)];
+  typedInto_.clear();
 }
 
 void FieldLoop::clearField(int field) {
@@ -251,6 +259,7 @@ void FieldLoop::editCurrentField(FieldLoopHost& host) {
   values.editTexts[at(current)] = field.isNumber() ? editTextOf(field, *stored, state_.settings) : result.text;
   if (*stored != values.stored[at(current)]) {
     values.stored[at(current)] = *stored;
+    typedInto_.insert(current);
     derivation_.beginUserAction();
     derivation_.editedField = current;
     if (!derive({current})) return;

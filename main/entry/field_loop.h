@@ -5,6 +5,7 @@
 // with the keys that are no move (saving, records, leaving) belongs to its host: the data
 // entry screen keeps records, the procedure input screen has none.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class FieldLoop {
   // Every field's edit text from its stored value.
   void refreshEditTexts();
   bool changed(bool exceptCurrent = false) const;
+  // Whether a field other than the current one holds what the user typed and has not
+  // saved; the fields derived from them do not count.
+  bool typedIntoOtherFields() const;
   void markSaved();
   // Clears one field (the look-up rows keyed by it too) and derives again.
   void clearField(int field);
@@ -95,6 +99,7 @@ class FieldLoop {
   FormulaEngine engine_;
   Derivation derivation_;
   FieldLoopHost* host_ = nullptr;
+  std::set<int> typedInto_;  // fields the user changed since the record was loaded or saved
 };
 
 }  // namespace kl

@@ -1,8 +1,13 @@
 #include "main/procedures/external_commands.h"
 
+#include "main/procedures/batch_commands.h"
+#include "main/procedures/file_command_errors.h"
+#include "main/procedures/file_commands.h"
+#include "main/procedures/form_commands.h"
 #include "main/procedures/interpreter.h"
 #include "main/procedures/report_output.h"
 #include "main/procedures/run_switches.h"
+#include "main/procedures/shell_commands.h"
 
 namespace kl {
 
@@ -49,35 +54,35 @@ std::string preparedArgument(CommandContext& context, size_t keywordLength) {
 ExternalCommands standardExternalCommands() {
   using M = CommandMatch;
   ExternalCommands c;
-  c.add("PACK ", M::Prefix, commandNotAvailable);
-  c.add("LOCK ", M::Prefix, commandNotAvailable);
-  c.add("UNLOCK ", M::Prefix, commandNotAvailable);
+  c.add("PACK ", M::Prefix, packCommand);
+  c.add("LOCK ", M::Prefix, lockCommand);
+  c.add("UNLOCK ", M::Prefix, unlockCommand);
   c.add("BEEP", M::Whole, beepCommand);
   c.add("ESCAPE ON", M::Whole, escapeOnCommand);
   c.add("ESCAPE OFF", M::Whole, escapeOffCommand);
   c.add("AUTOPAUSE ON", M::Whole, autopauseOnCommand);
   c.add("PAUSE ON", M::Whole, pauseOnCommand);
   c.add("PAUSE OFF", M::Whole, pauseOffCommand);
-  c.add("EXIT BATCH MENU", M::Prefix, commandNotAvailable);
+  c.add("EXIT BATCH MENU", M::Prefix, exitBatchMenuCommand);
   c.add("DERIVE OFF", M::Whole, deriveOffCommand);
   c.add("INDEX OFF", M::Whole, indexOffCommand);
   c.add("SHOW PICKLIST", M::Prefix, commandNotAvailable);
   c.add("DELAY ", M::Prefix, delayCommand);
-  c.add("PRESELECT ", M::Prefix, commandNotAvailable);
+  c.add("PRESELECT ", M::Prefix, preselectCommand);
   for (const char* printer : {"LANDSCAPE", "NLQ OFF", "NLQ ON", "BOLD ON", "BOLD OFF", "UNDERLINE ON", "UNDERLINE OFF",
                               "ITALIC ON", "ITALICS ON", "ITALIC OFF", "ITALICS OFF", "6 LPI", "8 LPI", "MANUAL FEED"})
     c.add(printer, M::Whole, printerCommand);
   c.add("WAIT", M::Whole, [](CommandContext&) { return CommandResult{}; });
-  c.add("NEXT BATCH", M::Prefix, commandNotAvailable);
-  c.add("CLOSE", M::Whole, commandNotAvailable);
-  c.add("FIND", M::Prefix, commandNotAvailable);
-  c.add("OPEN ", M::Prefix, commandNotAvailable);
-  c.add("SEEK ", M::Prefix, commandNotAvailable);
-  c.add("READ ", M::Prefix, commandNotAvailable);
-  c.add("WRITE ", M::Prefix, commandNotAvailable);
-  c.add("ERASE ", M::Prefix, commandNotAvailable);
-  c.add("SHELL SMOOTH ", M::Prefix, commandNotAvailable);
-  c.add("SHELL ", M::Prefix, commandNotAvailable);
+  c.add("NEXT BATCH", M::Prefix, nextBatchCommand);
+  c.add("CLOSE", M::Whole, closeCommand);
+  c.add("FIND", M::Prefix, withFileErrors(findCommand));
+  c.add("OPEN ", M::Prefix, withFileErrors(openCommand));
+  c.add("SEEK ", M::Prefix, withFileErrors(seekCommand));
+  c.add("READ ", M::Prefix, withFileErrors(readCommand));
+  c.add("WRITE ", M::Prefix, withFileErrors(writeCommand));
+  c.add("ERASE ", M::Prefix, withFileErrors(eraseCommand));
+  c.add("SHELL SMOOTH ", M::Prefix, shellSmoothCommand);
+  c.add("SHELL ", M::Prefix, shellCommand);
   return c;
 }
 

@@ -311,6 +311,7 @@ void ProcedureRun::endRun() {
   s_.ended = true;
   s_.pending = PendingAction::None;
   s_.resume = ResumePoint::None;
+  s_.externalFile.file.reset();
   output_.close(*this);
 }
 

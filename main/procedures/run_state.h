@@ -9,6 +9,7 @@
 
 #include "main/console/system_state.h"
 #include "main/formula/translate.h"
+#include "main/procedures/external_file.h"
 #include "main/procedures/report_layout.h"
 #include "main/procedures/run_fields.h"
 #include "main/procedures/run_form.h"
@@ -107,6 +108,8 @@ struct RunState {
   int endRequest = 0;  // 1 EXIT PROCEDURE, 2 chain, 5 + destination recall the input screen
   std::string chainedFile, chainedTitle;
   bool destinationChanged = false;
+
+  ExternalFile externalFile;  // OPEN ... CLOSE
 };
 
 }  // namespace kl

@@ -24,7 +24,7 @@ void loadTopMenu(SystemState& state) {
 
 // Everything before the main loop; false when the program ends during it. The fatal-error
 // handler is the caller's: it surrounds the whole sequence.
-bool prepare(SystemState& state, bool restart) {
+bool prepare(SystemState& state, bool restart, const BeforeLogIn& beforeLogIn) {
   state.displayType = state.console.terminal().hasColours() ? "COLOR" : "MONO";
   state.console.setTextMode();
   if (!restart) {
@@ -36,6 +36,7 @@ bool prepare(SystemState& state, bool restart) {
   // Before anything of this terminal's is read or written: the files of a number that
   // another program holds are that program's. A restart keeps the number it holds.
   if (!state.terminalLock && !takeTerminal(state)) return false;
+  if (beforeLogIn) beforeLogIn(state);
   if (!identifyUser(state, restart)) return false;
   loadColours(state, 2);
   loadTopMenu(state);
@@ -51,9 +52,9 @@ void markRestart(SystemState& state) {
 
 }  // namespace
 
-void startUp(SystemState& state, const MainLoop& mainLoop) {
+void startUp(SystemState& state, const MainLoop& mainLoop, const BeforeLogIn& beforeLogIn) {
   bool restart = state.password == kRestartMarker;
-  while (prepare(state, restart) && mainLoop(state) == LoopEnd::ChangeDirectories) {
+  while (prepare(state, restart, beforeLogIn) && mainLoop(state) == LoopEnd::ChangeDirectories) {
     markRestart(state);
     restart = true;
   }

@@ -1,5 +1,7 @@
 #include "main/storage/directory_insert.h"
 
+#include <algorithm>
+
 #include "main/storage/block_copy.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/fixed_text.h"
@@ -16,6 +18,10 @@ std::optional<std::string> safetyCopyName(std::string_view directoryFile) {
   return std::nullopt;
 }
 
+std::string partialCopyName(std::string_view safetyCopy) {
+  return std::string(safetyCopy.substr(0, safetyCopy.size() - std::min<size_t>(3, safetyCopy.size()))) + "NEW";
+}
+
 namespace {
 
 std::string keyOf(std::string_view record, int keyLength, int keyOffset) {
@@ -25,7 +31,7 @@ std::string keyOf(std::string_view record, int keyLength, int keyOffset) {
 // Recovery takes any non-empty safety copy for the whole directory, so the copy gets its
 // name only once it is complete: it is written under a name of its own first.
 void writeSafetyCopy(FileSystem& files, File& directory, const std::string& copyName) {
-  std::string partName = copyName.substr(0, copyName.size() - 3) + "NEW";
+  std::string partName = partialCopyName(copyName);
   files.removeIfExists(copyName);
   {
     auto copy = files.open(partName, OpenMode::Create);

@@ -11,6 +11,9 @@ namespace kl {
 // The safety copy an insert into this directory file works beside: BASE.DIR and
 // CHOICES.DIR have one (in the same directory), PROC.DIR and others none.
 std::optional<std::string> safetyCopyName(std::string_view directoryFile);
+// The name a safety copy is written under until it is complete (BASEDIR+255+.NEW): one
+// left behind is a partial copy of a directory file that has not changed yet.
+std::string partialCopyName(std::string_view safetyCopy);
 
 // Inserts record (cut or padded to recordLength) after every entry whose key (keyLength
 // characters at keyOffset, compared upper-cased) is smaller or equal, shifting the

@@ -11,8 +11,24 @@ std::string withExtension(std::string_view directory, std::string_view base, std
 }
 }  // namespace
 
+bool isPlainBaseName(std::string_view base) {
+  if (base.empty() || base.size() > 8) return false;
+  for (char c : base) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (b <= ' ' || b == 127 || b == 255 || std::string_view("\\/:*?.\"<>|").find(c) != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+
 std::string indexFileName(std::string_view base, int fieldNumber) {
   return std::string(base) + "." + std::to_string(fieldNumber);
+}
+
+bool isIndexFileName(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
+  return name.substr(dot + 1).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string definitionFileName(std::string_view directory, std::string_view base) {

@@ -12,8 +12,14 @@ inline constexpr std::string_view kMenusDefinition = "KL.MEN";
 inline constexpr std::string_view kRelationBase = "RELATION";
 inline constexpr std::string_view kRelationDefinition = "KL.REL";
 
+// A base name recovery may build file names from: 1 to 8 characters, none of them a
+// blank, a control byte, byte 255 or one that means a path, a pattern or an extension.
+bool isPlainBaseName(std::string_view base);
+
 // base + "." + the decimal digits of the field number: CUSTOMER.12.
 std::string indexFileName(std::string_view base, int fieldNumber);
+// A name of that shape: an extension of digits only.
+bool isIndexFileName(std::string_view name);
 std::string definitionFileName(std::string_view directory, std::string_view base);
 std::string dataFileName(std::string_view directory, std::string_view base);
 std::string preparedImageFileName(std::string_view directory, std::string_view base);

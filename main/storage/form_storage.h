@@ -4,8 +4,10 @@
 // lock, and the report through which storage tells the user what it must. The program
 // creates it at start-up (a tool for its own work) and hands it to every part that reads
 // or writes records: the relationship look-ups, the designer's writes, and after them the
-// entry screen, procedures and pack.
+// entry screen, procedures and pack, whose work the maintenance lock keeps apart from other
+// programs'.
 #include "main/storage/index_store.h"
+#include "main/storage/maintenance_lock.h"
 #include "main/storage/open_forms.h"
 #include "main/storage/storage_report.h"
 #include "platform/file_system.h"
@@ -14,12 +16,13 @@ namespace kl {
 
 struct FormStorage {
   FormStorage(FileSystem& fileSystem, StorageReport& storageReport)
-      : files(fileSystem), report(storageReport), indexes(fileSystem, storageReport) {}
+      : files(fileSystem), report(storageReport), indexes(fileSystem, storageReport), maintenance(fileSystem) {}
 
   FileSystem& files;
   StorageReport& report;
   IndexStore indexes;
   OpenForms openForms;
+  MaintenanceLock maintenance;  // held by pack and recovery
 };
 
 }  // namespace kl

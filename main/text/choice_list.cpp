@@ -29,7 +29,7 @@ struct Mode {
       : kind(m),
         numberReturns(m == ChoiceMode::NumRun || m == ChoiceMode::NumRun2),
         exitKeys(m == ChoiceMode::NumRun2 || m == ChoiceMode::Choice2),
-        reportsKey(exitKeys || m == ChoiceMode::Rels),
+        reportsKey(exitKeys || m == ChoiceMode::Rels || m == ChoiceMode::Browse),
         drawOnly(m == ChoiceMode::Print || m == ChoiceMode::Menu),
         editable(m == ChoiceMode::Collect || m == ChoiceMode::ColName),
         records(m == ChoiceMode::Records || m == ChoiceMode::Browse),
@@ -205,7 +205,7 @@ class ChoiceListRun {
     } else if (key == key::Enter || (key == key::F3 && mode_.records)) {
       if (!mode_.editable) {
         if (n_ == 0) return false;
-        finish(current_, key::Enter);
+        finish(current_, key);  // a browse list tells F3 from Enter
         return true;
       }
       if (current_ >= n_) {

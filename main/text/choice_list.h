@@ -57,7 +57,7 @@ enum class RecordListExit {
 
 struct ChoiceListResult {
   int choice = 0;         // 1..n, or n + 1 when left without a choice; the highlighted item in Print, Menu and Message
-  std::string lastKey{};  // NumRun2, Choice2 and Rels: the key that ended the list; empty in the other modes
+  std::string lastKey{};  // NumRun2, Choice2, Rels and Browse: the key that ended the list; empty in the other modes
   RecordListExit recordExit = RecordListExit::None;  // Records and Browse
 };
 

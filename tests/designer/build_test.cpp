@@ -63,8 +63,11 @@ TEST_F(BuildTest, ANewlyIndexedFieldGetsItsIndexAndAnIndexNoLongerWantedGoes) {
   EXPECT_NE(dump("CUSTOMER.DAT").find("deleted: 3 | Gone"), std::string::npos);
 }
 
-TEST_F(BuildTest, AChangedRecordLayoutOverExistingDataIsRefused) {
+// Records are reformatted for a changed layout only when the definition they were written
+// with says what they hold.
+TEST_F(BuildTest, AChangedRecordLayoutOverDataWithoutItsDefinitionIsRefused) {
   testing::buildFolders(folders(), target());
+  std::filesystem::remove(target() + "/CUSTOMER.DEF");
   auto before = testing::snapshot(target());
   std::string wider = customers("Name", false);
   wider.replace(wider.find("[NAME              ]"), 20, "[NAME               ]");
@@ -73,7 +76,25 @@ TEST_F(BuildTest, AChangedRecordLayoutOverExistingDataIsRefused) {
     testing::buildFolders(folders(), target());
     FAIL() << "the build went through";
   } catch (const SourceError& e) {
-    EXPECT_NE(std::string(e.what()).find("holds 4 records of CUSTOMER.DAT"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("holds data of CUSTOMER.DAT without the definition"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(testing::snapshot(target()) == before);
+}
+
+// What recovery could not put right stops the build before it reads or replaces anything.
+TEST_F(BuildTest, WorkThatRecoveryCouldNotFinishStopsTheBuild) {
+  testing::buildFolders(folders(), target());
+  // An interrupted pack whose partial data file recovery cannot delete (it is a folder).
+  std::filesystem::rename(target() + "/CUSTOMER.DAT", target() + "/CUSTOMER.PAK");
+  std::filesystem::create_directory(target() + "/CUSTOMER.DAT");
+  auto before = testing::snapshot(target());
+  try {
+    testing::buildFolders(folders(), target());
+    FAIL() << "the build went through";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("holds CUSTOMER.PAK, left by interrupted work"), std::string::npos)
+        << e.what();
   }
   EXPECT_TRUE(testing::snapshot(target()) == before);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/storage/maintenance_lock.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
 
@@ -63,22 +64,35 @@ void addSmallApplication(SourceTree& tree, const std::string& folder, const std:
 
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir) {
   std::filesystem::create_directories(dir);
-  design::Application app = design::readApplication(folders);
   std::filesystem::path target(dir);
   PosixFileSystem files(target.parent_path().string());
-  return design::buildApplication(files, app, target.filename().string());
+  return buildFolders(files, folders, target.filename().string());
+}
+
+design::BuildReport buildFolders(FileSystem& files, const std::vector<std::string>& folders,
+                                 const std::string& target) {
+  design::Application app = design::readApplication(folders);
+  return design::buildApplication(files, app, target);
 }
 
 std::map<std::string, std::string> snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;
   if (!std::filesystem::exists(dir)) return files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    // Only locked, never written: its presence says nothing of what the build did.
+    if (e.path().filename() == kMaintenanceLockFile) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     files[e.path().filename().string()] = s.str();
   }
   return files;
+}
+
+void restoreSnapshot(const std::string& dir, const std::map<std::string, std::string>& files) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directory(dir);
+  for (const auto& [name, bytes] : files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 
 }  // namespace kl::testing

@@ -37,7 +37,13 @@ void addSmallApplication(SourceTree& tree, const std::string& folder, const std:
 // Builds the folders into dir (a path); throws what the build throws.
 design::BuildReport buildFolders(const std::vector<std::string>& folders, const std::string& dir);
 
-// Every file of a directory by name with its bytes.
+// Builds the folders through files into target, a folder of files.
+design::BuildReport buildFolders(FileSystem& files, const std::vector<std::string>& folders, const std::string& target);
+
+// Every file of a directory by name with its bytes (but the maintenance lock's, which is
+// never written), and a directory made to hold exactly those files (created or emptied
+// first).
 std::map<std::string, std::string> snapshot(const std::string& dir);
+void restoreSnapshot(const std::string& dir, const std::map<std::string, std::string>& files);
 
 }  // namespace kl::testing

@@ -110,7 +110,7 @@ TEST_F(SampleChecks, DirectoryFilesAreSortedAndMatchTheTitlesOfTheirFiles) {
     EXPECT_EQ(titleAt(files, e.fileName + ".PRO", 20), e.title);
     titles.push_back(e.title);
   }
-  EXPECT_EQ(titles.size(), 11u);
+  EXPECT_EQ(titles.size(), 13u);
   EXPECT_TRUE(sorted(titles));
   titles.clear();
   for (const ChoiceDirectoryEntry& e : readChoiceDirectory(files)) {

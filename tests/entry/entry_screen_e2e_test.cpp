@@ -128,5 +128,30 @@ TEST(EntryScreenE2e, AMisspeltWordInATextBlockIsCorrectedAndSaved) {
   EXPECT_EQ(trimRight(added.values[size_t(notes - 1)]).substr(0, 8), "Delivery");
 }
 
+TEST(EntryScreenE2e, ACustomerIsFoundByTheStartOfTheNameAndChosenFromTheList) {
+  testing::TempDirectory dir;
+  copyDemo(dir);
+  testing::TmuxSession term("KLP=harbour ./KL", dir.path());
+  ASSERT_TRUE(term.waitFor("1   Customers", 15000)) << term.capture();
+  term.sendKeys("1", true);
+  ASSERT_TRUE(term.waitFor("New Record")) << term.capture();
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("The customer's name as it appears on invoices")) << term.capture();
+  term.sendKeys("smi*", true);
+  ASSERT_TRUE(term.waitFor("smi*")) << term.capture();
+  term.sendKeys("F3");
+  ASSERT_TRUE(term.waitFor("PgUp/Dn=Browse  F3=Mid-Text Search")) << term.capture();
+  std::string list = term.capture();
+  EXPECT_NE(list.find("1   Smith & Sons Boatyard"), std::string::npos) << list;
+  EXPECT_NE(list.find("2   Smithson Marine"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Blacksmith"), std::string::npos) << list;
+  term.sendKeys("Down");
+  term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("Record 84 of")) << term.capture();
+  ASSERT_TRUE(term.waitFor("Jenny Smithson")) << term.capture();
+  term.sendKeys("Escape");
+  ASSERT_TRUE(term.waitFor("1   Customers")) << term.capture();
+}
+
 }  // namespace
 }  // namespace kl

@@ -188,3 +188,69 @@ TEST_F(EntryScreenTest, F9GoesToARecordNumberAndBeyondTheCountToTheLast) {
 
 }  // namespace
 }  // namespace kl
+
+namespace kl {
+namespace {
+
+// 25 records visited one after the other with F5: the stack keeps the last 20 left, and F11
+// goes back through them newest first, then stops.
+TEST(EntryScreenVisited, AFullStackStillReturnsToTheMostRecentRecordsInReverseOrder) {
+  std::string source =
+      "form LOG\ntitle Log\noptions NNNN\npage\n Entry [ENTRY ]\nend page\nfield ENTRY\n  type INTEGER\n"
+      "records ENTRY\n";
+  for (int i = 1; i <= 25; ++i) source += "  " + std::to_string(i) + "\n";
+  testing::EntryBench bench(std::map<std::string, std::string>{{"log.form", source}});
+  bench.sys.state.settings.screenSaver = false;
+  std::string visit;
+  for (int i = 1; i <= 22; ++i) visit += "{F5}{wait 10}";  // records 1..22; 1..21 were left
+  struct Step {
+    int f11;
+    const char* status;
+  };
+  for (Step step : {Step{1, "Record 21 of 25"}, Step{3, "Record 19 of 25"}, Step{20, "Record 2 of 25"},
+                    Step{24, "Record 2 of 25"}}) {
+    std::string keys = visit;
+    for (int i = 0; i < step.f11; ++i) keys += "{F11}{wait 10}";
+    SCOPED_TRACE(step.f11);
+    EXPECT_THROW(bench.run("LOG", keys), ScriptExhausted);
+    EXPECT_EQ(trimRight(bench.sys.row(2)), step.status);
+  }
+}
+
+}  // namespace
+}  // namespace kl
+
+namespace kl {
+namespace {
+
+TEST(EntryScreenOpening, AMissingDefinitionIsNamedAndWaitsForAKey) {
+  testing::EntryBench bench(std::map<std::string, std::string>{{"items.form", kItems}});
+  bench.sys.state.settings.screenSaver = false;
+  const std::vector<std::string>& messages = bench.sys.state.messages;
+  ASSERT_GE(messages.size(), 6u);
+  EXPECT_THROW(bench.run("NOPE", ""), ScriptExhausted);
+  std::string expected = messages[3] + "\"NOPE.DEF\"" + messages[4];
+  EXPECT_EQ(trim(bench.sys.row(7)), trim(expected));
+  EXPECT_EQ(bench.sys.terminal.beeps().size(), 1u);
+  bench.run("NOPE", "x");  // a key closes it
+  EXPECT_TRUE(bench.sys.terminal.scriptDone());
+}
+
+TEST(EntryScreenOpening, AFormWithoutAnEnterableFieldSaysSoAndCloses) {
+  constexpr const char* kShown =
+      "form SHOWN\ntitle Shown\npage\n Total [TOTAL ]\nend page\nfield TOTAL\n"
+      "  type INTEGER\n  no entry\n  formula 1 + 2\n";
+  testing::EntryBench bench(std::map<std::string, std::string>{{"shown.form", kShown}});
+  int64_t start = bench.sys.terminal.localMilliseconds();
+  bench.run("SHOWN", "");  // closes without a key
+  EXPECT_GE(bench.sys.terminal.localMilliseconds() - start, 2000);
+  // The box as it was shown during the pause (code page 437 bytes of row 10).
+  ASSERT_FALSE(trim(bench.sys.state.messages[5]).empty());
+  const ScreenImage& shown = bench.sys.terminal.presented();
+  std::string row10(shown.chars.begin() + 9 * kColumns, shown.chars.begin() + 10 * kColumns);
+  EXPECT_NE(row10.find(trim(bench.sys.state.messages[5])), std::string::npos) << row10;
+  EXPECT_EQ(bench.sys.terminal.beeps().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kl

@@ -67,15 +67,8 @@ TEST_P(BuildFaults, LeaveTheTargetAsItWas) {
 
   testing::FaultLoop loop;
   // A build that got through before its cleanup did is undone for the next run.
-  loop.prepare = [&] {
-    std::filesystem::remove_all(target());
-    std::filesystem::create_directory(target());
-    for (const auto& [name, bytes] : before) std::ofstream(target() + "/" + name, std::ios::binary) << bytes;
-  };
-  loop.operation = [&](FileSystem& files) {
-    design::Application app = design::readApplication(folders());
-    design::buildApplication(files, app, "target");
-  };
+  loop.prepare = [&] { testing::restoreSnapshot(target(), before); };
+  loop.operation = [&](FileSystem& files) { testing::buildFolders(files, folders(), "target"); };
   loop.check = [&](const testing::FaultRun& run) {
     // What the next build does first; a build that got through may have left a folder.
     design::recoverInterruptedBuild(disk, "target");

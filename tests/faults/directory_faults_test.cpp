@@ -1,5 +1,5 @@
-// Inserts into the directory files, stopped at every change. Whatever is left, recovery
-// at the next start (a non-empty safety copy replaces its directory file) gives the
+// Inserts into the directory files, stopped at every change. Whatever is left, the next
+// start's recovery (a non-empty safety copy replaces its directory file) gives the
 // directory as it was or with the new entry; PROC.DIR, which has no safety copy, stays
 // sorted and complete, at worst with one entry twice.
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 
 #include "main/storage/directory_files.h"
 #include "main/storage/directory_insert.h"
+#include "main/storage/recover_interrupted_work.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/fault_loop.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
@@ -80,10 +82,10 @@ TEST_P(DirectoryFaults, LeaveWhatRecoveryNeeds) {
   };
   loop.operation = insert;
   loop.check = [&](const testing::FaultRun&) {
-    if (copy && disk.fileSize(*copy).value_or(0) > 0) {
-      disk.remove(c.file);
-      disk.rename(*copy, c.file);
-    }
+    testing::StorageReportLog report;
+    FormStorage storage(disk, report);
+    recoverInterruptedWork(storage);
+    EXPECT_TRUE(report.events.empty()) << report.events.front();
     std::string left = disk.readWholeFile(c.file);
     if (copy) {
       EXPECT_TRUE(left == before || left == after) << "the recovered directory is neither the old nor the new one";

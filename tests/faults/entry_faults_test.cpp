@@ -71,7 +71,8 @@ std::string shippedMessageFile() {
 class EntryFaults : public ::testing::TestWithParam<std::tuple<EntryCase, FaultKind>> {};
 
 TEST_P(EntryFaults, FilesStayInStep) {
-  const auto& [c, kind] = GetParam();
+  const auto& c = std::get<0>(GetParam());
+  const auto kind = std::get<1>(GetParam());
   testing::TempDirectory dir;
   testing::SourceTree sources;
   sources.add("app", "items.form", kForm);

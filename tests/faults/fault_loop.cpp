@@ -14,6 +14,17 @@ std::string FaultRun::describe() const {
   return what + std::to_string(change) + (completed ? " (after the operation)" : "");
 }
 
+std::map<std::string, std::string> directoryFiles(FileSystem& disk) {
+  std::map<std::string, std::string> files;
+  for (const DirectoryEntry& e : disk.find("*")) files[e.name] = disk.readWholeFile(e.name);
+  return files;
+}
+
+void restoreDirectoryFiles(FileSystem& disk, const std::map<std::string, std::string>& files) {
+  for (const DirectoryEntry& e : disk.find("*")) disk.remove(e.name);
+  for (const auto& [name, bytes] : files) disk.writeWholeFile(name, bytes);
+}
+
 int runFaultLoop(FileSystem& disk, FaultKind kind, const FaultLoop& loop, int64_t limit) {
   int stopped = 0;
   for (int64_t change = 1; change <= limit; ++change) {

@@ -5,6 +5,7 @@
 // after each one the test judges what the disk holds.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -34,6 +35,11 @@ struct FaultLoop {
   std::function<void(FileSystem&)> operation;  // over the failing file system
   std::function<void(const FaultRun&)> check;  // after every run, over the real disk
 };
+
+// Every file of the data directory with its bytes, and the directory made to hold exactly
+// those again: the files as they were before the operation.
+std::map<std::string, std::string> directoryFiles(FileSystem& disk);
+void restoreDirectoryFiles(FileSystem& disk, const std::map<std::string, std::string>& files);
 
 // Returns the number of runs in which the fault stopped the operation. At most limit
 // runs are made; an operation that has not got through by then fails the test.

@@ -127,16 +127,6 @@ const RecordCase kCases[] = {
 
 class RecordFaults : public ::testing::TestWithParam<std::tuple<RecordCase, FaultKind>> {
  protected:
-  std::map<std::string, std::string> snapshot() {
-    std::map<std::string, std::string> files;
-    for (const DirectoryEntry& e : disk.find("*")) files[e.name] = disk.readWholeFile(e.name);
-    return files;
-  }
-  void restore(const std::map<std::string, std::string>& files) {
-    for (const DirectoryEntry& e : disk.find("*")) disk.remove(e.name);
-    for (const auto& [name, bytes] : files) disk.writeWholeFile(name, bytes);
-  }
-
   testing::TempDirectory dir;
   PosixFileSystem disk{dir.path(), {}};
 };
@@ -150,7 +140,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
     Store s(disk);
     c.setup(s);
   }
-  const auto before = snapshot();
+  const auto before = testing::directoryFiles(disk);
   {
     Store s(disk);
     c.operation(s);
@@ -165,7 +155,7 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
       written.insert(int32_t(at / length + 1));
 
   testing::FaultLoop loop;
-  loop.prepare = [&] { restore(before); };
+  loop.prepare = [&] { testing::restoreDirectoryFiles(disk, before); };
   size_t inconsistencies = 0;
   loop.operation = [&](FileSystem& files) {
     Store s(files);

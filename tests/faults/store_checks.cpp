@@ -141,16 +141,19 @@ IndexAgreement compareIndexes(FileSystem& files, const FormDefinition& form) {
     const FieldDescriptor& field = form.fields[f];
     if (!field.isIndexed()) continue;
     std::string file = form.directory + trimRight(field.indexFile);
-    // (value, record) of every live record, and how often the index holds it.
+    // (value, record) of every live record, and how often the index holds it. Text keys
+    // that differ in letter case only are one key, which the index keeps as it was first
+    // given: they are matched folded.
+    auto keyOf = [&](std::string_view key) { return field.keyClass == 'T' ? upperCase(key) : std::string(key); };
     std::map<std::pair<std::string, int32_t>, int> expected;
     for (size_t r = 0; r < count; ++r) {
       std::string_view record = std::string_view(data).substr(r * length, length);
       if (record[0] == 'L')
-        expected[{std::string(record.substr(size_t(field.offset), size_t(field.length))), int32_t(r + 1)}] = 0;
+        expected[{keyOf(record.substr(size_t(field.offset), size_t(field.length))), int32_t(r + 1)}] = 0;
     }
     std::string bytes = files.exists(file) ? files.readWholeFile(file) : "";
     for (const IndexEntry& e : liveIndexEntries(bytes, field.length, field.keyClass, result.tree)) {
-      auto it = expected.find({e.key, e.record});
+      auto it = expected.find({keyOf(e.key), e.record});
       if (it == expected.end())
         result.stale.push_back(shown(file, e.key, e.record));
       else if (++it->second == 2)

@@ -63,6 +63,10 @@ class QuietReport : public StorageReport {
   void indexingRecord(std::string_view, int64_t, int64_t) override {}
   void rebuildingDirectories(std::string_view) override {}
   void listingTitle(std::string_view) override {}
+  void packRefused(std::string_view) override {}
+  void autoPackStops(std::string_view) override {}
+  void reformatUnnamed() override {}
+  void recoveryFailed(std::string_view) override {}
 };
 
 // A file of the sample system directory the build assembles (KL.MSG, KL.MEN, ...).

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "main/shell/menu_records.h"
+#include "main/storage/form_storage.h"
+#include "main/storage/recover_interrupted_work.h"
 #include "platform/bytes.h"
 #include "tests/startup/startup_fixture.h"
+#include "tests/support/storage_report_log.h"
+#include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::StartupSystem;
 
 std::string currentMenuName(const SystemState& state) { return trimRight(decodeMenuRecord(state.currentMenu).name); }
@@ -84,6 +90,32 @@ TEST(StartUp, ChangeDirectoriesLogsInAgainThroughThePrompt) {
   EXPECT_EQ(s.state.colourScheme, 5);
   EXPECT_EQ(s.state.borderStyle, 2);
   EXPECT_EQ(s.state.loginRecord, 1);
+}
+
+// A pack of the menus stopped half way left MENUS.DAT without the menu of the password
+// that KLP gives: it is finished before the log-in reads the menus, so the user gets in.
+TEST(StartUp, AnInterruptedPackOfTheMenusIsFinishedBeforeTheLogIn) {
+  std::vector<testing::MenuSpec> menus = testing::twoUserMenus();  // Accounts, then Main
+  StartupSystem s(menus);
+  fs::path demo = fs::path(testing::TmuxSession::binDirectory()).parent_path() / "demo";
+  fs::copy_file(demo / "KL.MEN", s.dir.file("KL.MEN"));
+  s.files.rename("MENUS.DAT", "MENUS.PAK");
+  s.dir.write("MENUS.DAT", testing::menuDefinition(menus[0]));
+  ::setenv("KLP", "boss", 1);
+  testing::StorageReportLog report;
+  FormStorage storage(s.files, report);
+  std::string reached;
+  startUp(
+      s.state,
+      [&](SystemState& state) {
+        reached = currentMenuName(state);
+        return LoopEnd::Exit;
+      },
+      [&](SystemState&) { recoverMenuPack(storage); });
+  ::unsetenv("KLP");
+  EXPECT_EQ(reached, "Main");
+  EXPECT_FALSE(s.dir.exists("MENUS.PAK"));
+  EXPECT_EQ(s.dir.read("MENUS.DAT"), testing::menuDefinitions(menus));
 }
 
 }  // namespace

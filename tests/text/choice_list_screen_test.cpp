@@ -251,14 +251,14 @@ INSTANTIATE_TEST_SUITE_P(Esc, ChoiceListEnding,
                                            EndCase{"FUNCTIONS2", "{Esc}", 4, "-"},
                                            EndCase{"RELS", "{Esc}", 4, key::Esc},
                                            EndCase{"RECORDS", "{Esc}", 4, "-", RecordListExit::Escape},
-                                           EndCase{"BROWSE", "{Esc}", 4, "-", RecordListExit::Escape},
+                                           EndCase{"BROWSE", "{Esc}", 4, key::Esc, RecordListExit::Escape},
                                            EndCase{"COLLECT", "{Esc}", 4, "-"}, EndCase{"COLNAME", "{Esc}", 4, "-"},
                                            EndCase{"MESSAGE", "{Down}", 1, "-"}, EndCase{"MESSAGE", "{Esc}", 1, "-"}));
 
 INSTANTIATE_TEST_SUITE_P(AltCountsAsEsc, ChoiceListEnding,
                          ::testing::Values(EndCase{"CHOICE", "{Alt+X}", 4, "-"},
                                            EndCase{"NUMRUN2", "{Alt+F1}", 4, key::Esc},
-                                           EndCase{"BROWSE", "{Alt+Q}", 4, "-", RecordListExit::Escape},
+                                           EndCase{"BROWSE", "{Alt+Q}", 4, key::Esc, RecordListExit::Escape},
                                            EndCase{"FUNCTIONS", "{Alt+X}{Enter}", 1, "-"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,11 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"FUNCTIONS2", "{F2}", 2, "-"}, EndCase{"FUNCTIONS2", "{F10}", 10, "-"},
                       EndCase{"FUNCTIONS2", "{F12}{Esc}", 4, "-"}, EndCase{"RECORDS", "{Down}{F3}", 2, "-"},
                       EndCase{"RECORDS", "{F7}", 4, "-"}, EndCase{"RECORDS", "{PgDn}{Enter}", 3, "-"},
-                      EndCase{"BROWSE", "{Down}{F3}", 2, "-"},
-                      EndCase{"BROWSE", "{PgDn}", 4, "-", RecordListExit::PageDown},
-                      EndCase{"BROWSE", "{PgUp}", 4, "-", RecordListExit::PageUp},
-                      EndCase{"BROWSE", "{F7}", 4, "-", RecordListExit::OtherKey},
-                      EndCase{"BROWSE", "d{Down}{Enter}", 2, "-"}));
+                      EndCase{"BROWSE", "{Down}{F3}", 2, key::F3},
+                      EndCase{"BROWSE", "{PgDn}", 4, key::PgDn, RecordListExit::PageDown},
+                      EndCase{"BROWSE", "{PgUp}", 4, key::PgUp, RecordListExit::PageUp},
+                      EndCase{"BROWSE", "{F7}", 4, key::F7, RecordListExit::OtherKey},
+                      EndCase{"BROWSE", "d{Down}{Enter}", 2, key::Enter}));
 
 TEST_F(ChoiceListTest, FunctionsModePausesBeforeTheFirstKey) {
   int64_t start = sys.terminal.localMilliseconds();

@@ -8,13 +8,18 @@
 #include "main/storage/directory_insert.h"
 #include "main/storage/form_files.h"
 #include "main/storage/form_storage.h"
+#include "main/storage/recover_interrupted_work.h"
+#include "main/storage/reformat_files.h"
 #include "platform/bytes.h"
+#include "platform/code_page.h"
 #include "platform/run_time_error.h"
 #include "tools/kldesign/application_checks.h"
 #include "tools/kldesign/definition_writer.h"
 #include "tools/kldesign/directory_view.h"
 #include "tools/kldesign/form_data.h"
 #include "tools/kldesign/installer.h"
+#include "tools/kldesign/reformat.h"
+#include "tools/kldesign/reformat_install.h"
 #include "tools/kldesign/standard_error_report.h"
 
 namespace kl::design {
@@ -22,16 +27,6 @@ namespace kl::design {
 namespace {
 
 std::string key(std::string_view text) { return upperCase(trim(text)); }
-
-bool sameLayout(const DefinitionFile& a, const DefinitionFile& b) {
-  if (a.recordLength != b.recordLength || a.fields.size() != b.fields.size()) return false;
-  for (size_t i = 0; i < a.fields.size(); ++i) {
-    if (a.fields[i].length != b.fields[i].length || key(a.fields[i].typeName) != key(b.fields[i].typeName)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::vector<int> indexedFields(const DefinitionFile& d) {
   std::vector<int> out;
@@ -51,6 +46,9 @@ class Stage {
   void writeAll(BuildReport& report);
   const std::set<std::string>& removals() const { return removals_; }
   const std::set<std::string>& helpers() const { return helpers_; }
+  // The forms whose records were reformatted: their files are put in place apart.
+  const std::vector<std::string>& reformats() const { return reformats_; }
+  StorageReport& report() { return report_; }
 
  private:
   void writeForm(FormSource& form, BuildReport& report);
@@ -85,6 +83,7 @@ class Stage {
   FormStorage storage_;
   std::set<std::string> removals_;  // names of the target to remove
   std::set<std::string> helpers_;   // staged files that only served the build
+  std::vector<std::string> reformats_;
 };
 
 void Stage::copyFromTarget(const std::string& name, bool helper) {
@@ -103,9 +102,7 @@ void Stage::removeStaleFiles(const std::string& base, const std::vector<int>& in
   std::set<std::string> produced;
   for (int n : indexes) produced.insert(indexFileName(base, n));
   for (const DirectoryEntry& e : target_.find(base + ".*")) {
-    std::string extension = e.name.substr(e.name.find('.') + 1);
-    bool numbered = !extension.empty() && extension.find_first_not_of("0123456789") == std::string::npos;
-    if ((numbered && !produced.count(e.name)) || extension == "PAK") removals_.insert(e.name);
+    if (isIndexFileName(e.name) && !produced.count(e.name)) removals_.insert(e.name);
   }
 }
 
@@ -113,32 +110,49 @@ void Stage::writeForm(FormSource& form, BuildReport& report) {
   DefinitionFile& d = form.definition;
   std::optional<std::vector<SourceRecord>> records;
   if (form.hasRecords) records = form.records;
-  bool keep = false;
+  bool keep = false, reformat = false;
   std::string dataFile = form.base + ".DAT";
+  std::optional<StoredDefinition> old;
   if (!records && form.kind != FormKind::Input && target_.exists(dataFile)) {
     uint64_t size = target_.fileSize(dataFile).value_or(0);
-    std::optional<StoredDefinition> old;
     if (target_.exists(form.definitionFile)) old = readDefinitionBytes(target_.readWholeFile(form.definitionFile));
-    if (size > 0 && (!old || !sameLayout(old->definition, d))) {
+    if (old && !form.sequenceGiven) form.sequence = old->sequence;
+    // Records of another layout are reformatted; without the old definition, or for a
+    // system form (whose records follow from the sources), nothing says what they hold.
+    bool changed = size > 0 && (!old || needsReformat(old->definition, d));
+    if (changed && (!old || form.kind == FormKind::System)) {
       int oldLength = old ? old->definition.recordLength : 0;
       std::string held = oldLength > 0 ? std::to_string(size / oldLength) + " records" : "data";
       throw SourceError(form.sourceName, form.headerLine,
                         "the record layout of this form has changed and the target directory holds " + held + " of " +
-                            dataFile + "; give the records in the source, or remove " + dataFile);
+                            dataFile + " without the definition they were written with; give the records in the " +
+                            "source, or remove " + dataFile);
     }
-    keep = true;
-    if (old && !form.sequenceGiven) form.sequence = old->sequence;
-    if (old && indexedFields(old->definition) != indexedFields(d)) {
+    reformat = changed;
+    keep = !changed;
+    if (keep && old && indexedFields(old->definition) != indexedFields(d)) {
       copyFromTarget(dataFile, false);
       keep = false;  // the data is staged again so its indexes can be built beside it
       records.reset();
     }
   }
   staging_.writeWholeFile(form.definitionFile, encodeDefinition(d, form.sequence));
-  removals_.insert(form.base + ".PPR");
-  if (form.kind == FormKind::Input) return;
+  if (form.kind != FormKind::Data) {
+    removals_.insert(form.base + ".PPR");
+    if (form.kind == FormKind::System) ++report.forms;
+    return;  // the records of system forms follow from menus and relationships
+  }
   ++report.forms;
-  if (form.kind == FormKind::System) return;  // their records follow from menus and relationships
+  if (reformat) {
+    // The reformat removes the old indexes and image itself, in its own order.
+    ensureChoiceLists(d);
+    report.reformatted +=
+        reformatRecords(target_, old->definition, storage_, form.base, form.definitionFile, std::cerr);
+    buildFormIndexes(storage_, form.base, form.definitionFile);
+    reformats_.push_back(form.base);
+    return;
+  }
+  removals_.insert(form.base + ".PPR");
   if (keep) return;
   ensureChoiceLists(d);
   if (records) {
@@ -245,9 +259,29 @@ void removeQuietly(FileSystem& files, const std::string& folder) {
 std::string stagingFolder(const std::string& target) { return target + ".KLDESIGN-NEW"; }
 std::string asideFolder(const std::string& target) { return target + ".KLDESIGN-OLD"; }
 
+// What interrupted work that recovery could not put right left in the directory: the
+// build would read or replace files that are not what they seem.
+std::optional<std::string> unfinishedWork(FileSystem& directory) {
+  if (directory.exists(kOldDefinitionFile)) return std::string(kOldDefinitionFile);
+  for (const DirectoryEntry& e : directory.find("*.PAK"))
+    if (!e.isDirectory) return e.name;
+  for (std::string_view copy : {kFormDirectorySafetyCopy, kChoiceDirectorySafetyCopy})
+    if (directory.fileSize(copy).value_or(0) > 0) return std::string(copy);
+  return std::nullopt;
+}
+
 }  // namespace
 
 void recoverInterruptedBuild(FileSystem& files, const std::string& target) {
+  std::optional<DirectoryEntry> folder = files.stat(target);
+  if (folder && folder->isDirectory) {
+    // The work the system itself would finish at its next start: a reformat of this
+    // designer's, a pack, a directory insert.
+    DirectoryView view(files, target);
+    StandardErrorReport report(std::cerr);
+    FormStorage storage(view, report);
+    recoverInterruptedWork(storage);
+  }
   Installer(files, target, stagingFolder(target), asideFolder(target)).putBack();
   removeFolder(files, stagingFolder(target));
   removeFolder(files, asideFolder(target));
@@ -259,6 +293,9 @@ BuildReport buildApplication(FileSystem& files, Application& app, const std::str
   recoverInterruptedBuild(files, target);
   std::string staging = stagingFolder(target), aside = asideFolder(target);
   DirectoryView targetView(files, target);
+  if (std::optional<std::string> left = unfinishedWork(targetView))
+    throw std::runtime_error(target + " holds " + toUtf8(*left) +
+                             ", left by interrupted work that recovery could not put right; see to it first");
   checkApplication(app, targetView);
 
   bool created = !existing;
@@ -272,11 +309,24 @@ BuildReport buildApplication(FileSystem& files, Application& app, const std::str
       Stage stage(files, app, targetView, stagingView);
       stage.writeAll(report);
       for (const std::string& h : stage.helpers()) stagingView.remove(h);
+      // A reformatted form's files are put in place by the reformat protocol, last.
+      std::vector<std::vector<std::string>> reformatted;
+      std::set<std::string> apart;
+      for (const std::string& base : stage.reformats()) {
+        reformatted.emplace_back();
+        for (const DirectoryEntry& e : stagingView.find(base + ".*")) {
+          reformatted.back().push_back(e.name);
+          apart.insert(e.name);
+        }
+      }
       std::vector<std::string> installs;
       for (const DirectoryEntry& e : stagingView.find("*"))
-        if (!e.isDirectory) installs.push_back(e.name);
+        if (!e.isDirectory && !apart.count(e.name)) installs.push_back(e.name);
       Installer installer(files, target, staging, aside);
-      installer.install(installs, {stage.removals().begin(), stage.removals().end()});
+      installer.install(installs, {stage.removals().begin(), stage.removals().end()}, [&] {
+        for (size_t i = 0; i < reformatted.size(); ++i)
+          installReformat(files, target, staging, stage.reformats()[i], reformatted[i], stage.report());
+      });
     }
   } catch (...) {
     removeQuietly(files, staging);

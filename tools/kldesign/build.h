@@ -1,5 +1,6 @@
 #pragma once
 // kldesign build: an application compiled into a data directory, all or nothing.
+#include <cstdint>
 #include <string>
 
 #include "platform/file_system.h"
@@ -9,6 +10,7 @@ namespace kl::design {
 
 struct BuildReport {
   int forms = 0, procedures = 0, choiceLists = 0, menus = 0, relationships = 0, records = 0;
+  int64_t reformatted = 0;  // records of existing data carried over to a changed design
 };
 
 // target: the data directory, a folder name of files (created when missing). The new

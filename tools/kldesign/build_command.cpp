@@ -29,6 +29,8 @@ int buildCommand(int argc, char** argv) {
         "kldesign: %s: %d forms with %d records, %d procedures, %d choice lists, %d menus, "
         "%d relationships\n",
         dir.string().c_str(), r.forms, r.records, r.procedures, r.choiceLists, r.menus, r.relationships);
+    if (r.reformatted > 0)
+      std::printf("kldesign: %lld records carried over to changed designs\n", static_cast<long long>(r.reformatted));
     return 0;
   } catch (const std::exception& e) {
     if (created) std::filesystem::remove(dir, error);

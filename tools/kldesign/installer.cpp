@@ -27,7 +27,8 @@ void Installer::writePlan(const std::vector<std::string>& installs, const std::v
   files_.rename(in(aside_, kPartialPlanName), planFile());
 }
 
-void Installer::install(const std::vector<std::string>& installs, const std::vector<std::string>& removals) {
+void Installer::install(const std::vector<std::string>& installs, const std::vector<std::string>& removals,
+                        const std::function<void()>& last) {
   writePlan(installs, removals);
   try {
     for (const std::string& name : installs) {
@@ -36,6 +37,7 @@ void Installer::install(const std::vector<std::string>& installs, const std::vec
     }
     for (const std::string& name : removals)
       if (files_.exists(in(target_, name))) files_.rename(in(target_, name), in(aside_, name));
+    if (last) last();
     // Once the plan is gone the way back is too.
     files_.remove(planFile());
   } catch (const RunTimeError&) {

@@ -5,6 +5,7 @@
 // name); every file the build replaces or removes is moved aside before its place is
 // taken. putBack() undoes the moves the plan names, whether this run made them or a run
 // that died: the next build starts with it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ class Installer {
   Installer(FileSystem& files, std::string target, std::string staging, std::string aside);
 
   // installs: staged names that become files of the target; removals: names of the
-  // target that go. On a failure everything is put back before it is passed on; once it
-  // returns, the plan is gone and the files aside are the caller's to remove.
-  void install(const std::vector<std::string>& installs, const std::vector<std::string>& removals);
+  // target that go; last: work that ends the install while the way back is still open
+  // (it puts back what it did itself when it fails). On a failure everything is put back
+  // before it is passed on; once it returns, the plan is gone and the files aside are the
+  // caller's to remove.
+  void install(const std::vector<std::string>& installs, const std::vector<std::string>& removals,
+               const std::function<void()>& last = {});
   // Undoes the moves of a complete plan; nothing without one.
   void putBack();
   bool hasPlan() { return files_.exists(planFile()); }

@@ -154,9 +154,7 @@ std::string escapeCellText(std::string_view text) {
   return out;
 }
 
-namespace {
-
-std::string textCell(std::string_view stored, const CellFormat& format, bool first) {
+std::vector<std::string> textLines(std::string_view stored, const CellFormat& format) {
   std::vector<std::string> lines;
   if (format.type == FieldType::TextBlock && format.width > 0) {
     for (size_t i = 0; i < stored.size(); i += format.width) lines.push_back(trimRight(stored.substr(i, format.width)));
@@ -164,37 +162,19 @@ std::string textCell(std::string_view stored, const CellFormat& format, bool fir
   } else {
     lines.push_back(trimRight(stored));
   }
+  return lines;
+}
+
+namespace {
+
+std::string textCell(std::string_view stored, const CellFormat& format, bool first) {
+  std::vector<std::string> lines = textLines(stored, format);
   std::string joined;
   for (size_t i = 0; i < lines.size(); ++i) joined += (i ? "\\n" : "") + escapeCellText(lines[i]);
   bool needsQuotes = (!joined.empty() && joined.front() == ' ') ||
                      (first && (joined.starts_with("#") || joined.starts_with(kDeletedRowMark)));
   // A quote of the text itself is escaped above, so a leading quote never reads as quoting.
   return needsQuotes ? "\"" + joined + "\"" : joined;
-}
-
-std::string prettyNumber(double d, const CellFormat& format) {
-  switch (format.type) {
-    case FieldType::Integer:
-      if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-      break;
-    case FieldType::FixedPoint: {
-      char text[64];
-      int places = format.decimals < 0 ? 0 : format.decimals > 15 ? 15 : format.decimals;
-      if (std::fabs(d) < 1e15) {
-        std::snprintf(text, sizeof text, "%.*f", places, d);
-        return text;
-      }
-      break;
-    }
-    case FieldType::Date:
-      if (d == std::floor(d) && d >= 1 && d <= kLastDateNumber) return isoDate(static_cast<int>(d));
-      break;
-    case FieldType::Time:
-      if (d == std::floor(d) && d >= 0 && d < 86400) return clockTime(static_cast<int>(d));
-      break;
-    default: break;
-  }
-  return shortestNumber(d);
 }
 
 }  // namespace
@@ -269,12 +249,37 @@ std::string storedValue(std::string_view cell, const CellFormat& format, std::st
   return padText(value, format.length);
 }
 
+std::string writtenNumber(double d, const CellFormat& format) {
+  switch (format.type) {
+    case FieldType::Integer:
+      if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+      break;
+    case FieldType::FixedPoint: {
+      char text[64];
+      int places = format.decimals < 0 ? 0 : format.decimals > 15 ? 15 : format.decimals;
+      if (std::fabs(d) < 1e15) {
+        std::snprintf(text, sizeof text, "%.*f", places, d);
+        return text;
+      }
+      break;
+    }
+    case FieldType::Date:
+      if (d == std::floor(d) && d >= 1 && d <= kLastDateNumber) return isoDate(static_cast<int>(d));
+      break;
+    case FieldType::Time:
+      if (d == std::floor(d) && d >= 0 && d < 86400) return clockTime(static_cast<int>(d));
+      break;
+    default: break;
+  }
+  return shortestNumber(d);
+}
+
 std::string cellText(std::string_view stored, const CellFormat& format, bool first) {
   if (!isNumberClass(format.type)) return textCell(stored, format, first);
   if (stored == kBlankNumber) return "";
   double d = getDouble(stored, 0);
   std::string error;
-  for (const std::string& candidate : {prettyNumber(d, format), "#" + shortestNumber(d)}) {
+  for (const std::string& candidate : {writtenNumber(d, format), "#" + shortestNumber(d)}) {
     if (storedValue(candidate, format, error) == stored) return candidate;
   }
   char hex[24];

@@ -30,6 +30,15 @@ std::string cellText(std::string_view stored, const CellFormat& format, bool fir
 
 inline constexpr std::string_view kDeletedRowMark = "deleted:";
 
+// The lines of a stored text value, trailing blanks removed: a TEXT BLOCK's slices of its
+// width (without the empty ones at the end), any other text one line.
+std::vector<std::string> textLines(std::string_view stored, const CellFormat& format);
+
+// A number as a row writes it for its field type: INTEGER a whole number, FIXED POINT
+// with its decimals, DATE YYYY-MM-DD, TIME HH:MM:SS; a value the type cannot show that
+// way (a fraction in an INTEGER field, a date out of range) as the shortest decimal text.
+std::string writtenNumber(double value, const CellFormat& format);
+
 // Date numbers (1 = 1 January 1981) and time numbers (seconds since midnight) as written.
 bool parseIsoDate(std::string_view text, double& number);
 std::string isoDate(int number);

@@ -1,0 +1,52 @@
+#include "main/procedures/form_commands.h"
+
+#include <optional>
+
+#include "main/console/system_state.h"
+#include "main/procedures/interpreter.h"
+#include "main/storage/directory_files.h"
+#include "main/storage/form_locks.h"
+#include "main/storage/pack_form.h"
+#include "platform/bytes.h"
+
+namespace kl {
+
+namespace {
+
+constexpr std::string_view kUnknownForm = "Unknown Form Name.";
+
+std::optional<std::string> formBase(CommandContext& context, size_t keywordLength) {
+  std::string title = trim(context.statement.substr(keywordLength));
+  std::optional<FormDirectoryEntry> form = findForm(context.system.files, title);
+  if (!form) return std::nullopt;
+  return form->fileName;
+}
+
+}  // namespace
+
+CommandResult packCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 5);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  if (!lockRequest(*base, kLockOneForm)) return {kCommandStopsQuietly, ""};
+  PackResult result = packForm(context.run.storage(), PackRequest{.base = *base});
+  if (result == PackResult::Refused || result == PackResult::InUse) return {kCommandStopsQuietly, ""};
+  return {};
+}
+
+CommandResult lockCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 5);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  // A refused lock has been reported by the lock layer.
+  if (!lockRequest(*base, kLockByProcedure)) return {kCommandStopsQuietly, ""};
+  lockSet(*base, kLockByProcedure);
+  return {};
+}
+
+CommandResult unlockCommand(CommandContext& context) {
+  std::optional<std::string> base = formBase(context, 7);
+  if (!base) return {kCommandFailed, std::string(kUnknownForm)};
+  lockRelease(*base, kLockByProcedure);
+  return {};
+}
+
+}  // namespace kl
