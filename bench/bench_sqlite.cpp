@@ -39,20 +39,22 @@ class Statement {
 Measure walkBoth(sqlite3* db) {
   Measure m;
   double start = now();
-  exec(db, "BEGIN");
-  for (const char* sql : {"SELECT rowid FROM customer ORDER BY name COLLATE NOCASE, rowid",
-                          "SELECT rowid FROM customer ORDER BY amount, rowid"}) {
-    Statement walk(db, sql);
-    while (walk.step() == SQLITE_ROW) m.checksum += ++m.records % 1000 * sqlite3_column_int64(walk.get(), 0);
+  for (int pass = 0; pass < kWalkPasses; ++pass) {
+    exec(db, "BEGIN");
+    for (const char* sql : {"SELECT rowid FROM customer ORDER BY name COLLATE NOCASE, rowid",
+                            "SELECT rowid FROM customer ORDER BY amount, rowid"}) {
+      Statement walk(db, sql);
+      while (walk.step() == SQLITE_ROW) m.checksum += ++m.records % 1000 * sqlite3_column_int64(walk.get(), 0);
+    }
+    exec(db, "COMMIT");
   }
-  exec(db, "COMMIT");
   m.seconds = now() - start;
   return m;
 }
 
 }  // namespace
 
-Results runSqlite(const Dataset& data, const std::string& directory) {
+Results runSqlite(const Dataset& data, const std::string& directory, const Announce& announce) {
   sqlite3* db = nullptr;
   std::string path = directory + "/bench.sqlite";
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
@@ -64,6 +66,7 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
   int n = static_cast<int>(data.names.size());
 
   {
+    announce("append");
     double start = now();
     exec(db, "BEGIN");
     Statement insert(db, "INSERT INTO customer (name, amount, town) VALUES (?, ?, 'Leeds')");
@@ -80,6 +83,7 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     out.append.seconds = now() - start;
   }
   {
+    announce("search");
     double start = now();
     exec(db, "BEGIN");
     Statement find(db, "SELECT rowid FROM customer WHERE name = ? COLLATE NOCASE ORDER BY rowid LIMIT 1");
@@ -92,8 +96,10 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     out.search.records = n;
     out.search.seconds = now() - start;
   }
+  announce("walk");
   out.walk = walkBoth(db);
   {
+    announce("part match");
     double start = now();
     exec(db, "BEGIN");
     // '_%' first: the text must come after the first letter, as in our part-match pass.
@@ -106,6 +112,7 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     out.partMatch.seconds = now() - start;
   }
   {
+    announce("delete");
     double start = now();
     exec(db, "BEGIN");
     Statement remove(db, "DELETE FROM customer WHERE rowid = ?");
@@ -119,8 +126,10 @@ Results runSqlite(const Dataset& data, const std::string& directory) {
     exec(db, "COMMIT");
     out.deleteTenth.seconds = now() - start;
   }
+  announce("walk after the deletes");
   out.walkAfterDelete = walkBoth(db);
   {
+    announce("pack");
     double start = now();
     exec(db, "VACUUM");
     exec(db, "REINDEX");

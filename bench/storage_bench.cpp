@@ -1,13 +1,22 @@
-// kl_bench [records] [directory]: appends the records to a form with two indexes, searches
-// every text key, walks both indexes, deletes every tenth record, walks again and packs,
-// through our storage and through SQLite, and prints records per second for each.
+// kl_bench [--ours | --sqlite] [records] [directory]: appends the records to a form with
+// two indexes, searches every text key, walks both indexes, searches every record for a
+// part of a name, deletes every tenth record, walks again and packs, through our storage
+// and through SQLite, and prints records per second for each. Three rounds, the stores
+// taking turns to go first, each in fresh files; it prints the median of each column, so
+// that one round disturbed by other work on the machine does not decide.
+// --ours, --sqlite: one store alone, one round, each workload named on standard output
+// as it starts (scripts/bench_syscalls.sh counts the system calls between the names).
 #include "bench/storage_bench.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -39,45 +48,119 @@ Dataset makeDataset(int records, unsigned seed) {
 namespace {
 
 using kl::bench::Measure;
+using kl::bench::Results;
 
-void report(const char* workload, const Measure& ours, const Measure& sqlite) {
-  double a = ours.records / ours.seconds, b = sqlite.records / sqlite.seconds;
-  std::printf("%-34s %12.0f %12.0f %9.2f%s\n", workload, a, b, a / b,
-              ours.checksum == sqlite.checksum && ours.records == sqlite.records ? "" : "  (results differ!)");
+constexpr int kRounds = 3;
+
+struct Workload {
+  const char* key;  // as the runs announce it; none for a sum of workloads
+  const char* name;
+  Measure (*measure)(const Results&);
+};
+const Workload kWorkloads[] = {
+    {"append", "append, keys into both indexes", [](const Results& r) { return r.append; }},
+    {"search", "exact search of every text key", [](const Results& r) { return r.search; }},
+    {"walk", "ordered walk of both indexes", [](const Results& r) { return r.walk; }},
+    {"part match", "part-match search, no index", [](const Results& r) { return r.partMatch; }},
+    {"delete", "delete every tenth record", [](const Results& r) { return r.deleteTenth; }},
+    {"walk after the deletes", "ordered walk after the deletes", [](const Results& r) { return r.walkAfterDelete; }},
+    {"pack", "pack / VACUUM + REINDEX", [](const Results& r) { return r.pack; }},
+    // The deletes and the pack together, against DELETE, VACUUM and REINDEX.
+    {nullptr, "delete a tenth, then pack",
+     [](const Results& r) {
+       return Measure{r.pack.records, r.deleteTenth.seconds + r.pack.seconds, r.pack.checksum};
+     }},
+};
+
+double perSecond(const Measure& m) { return m.seconds > 0 ? m.records / m.seconds : 0; }
+
+double median(std::array<double, kRounds> v) {
+  std::sort(v.begin(), v.end());
+  return v[kRounds / 2];
+}
+
+// A fresh folder under base for one store's files, removed when it goes.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& base) : path_(base + "/kl-bench-XXXXXX") {
+    if (!mkdtemp(path_.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+  }
+  ~Scratch() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One store alone: each workload's name as it starts, then how many records each handled.
+int traceOne(bool ours, const kl::bench::Dataset& data, const std::string& base) {
+  Scratch dir(base);
+  auto announce = [](const char* workload) {
+    std::printf("workload %s\n", workload);
+    std::fflush(stdout);
+  };
+  Results results =
+      ours ? kl::bench::runOurs(data, dir.path(), announce) : kl::bench::runSqlite(data, dir.path(), announce);
+  announce("end");
+  for (const Workload& w : kWorkloads)
+    if (w.key) std::printf("records %s: %lld\n", w.key, static_cast<long long>(w.measure(results).records));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string alone = argc > 1 ? argv[1] : "";
+  bool traced = alone == "--ours" || alone == "--sqlite";
+  if (traced) --argc, ++argv;
   int records = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (records < 10) records = 10;
   std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
-  std::string directory = base + "/kl-bench-XXXXXX";
-  if (!mkdtemp(directory.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
   kl::bench::Dataset data = kl::bench::makeDataset(records, 1);
-  kl::bench::Results ours = kl::bench::runOurs(data, directory);
-  kl::bench::Results sqlite = kl::bench::runSqlite(data, directory);
-  std::filesystem::remove_all(directory);
+  if (traced) return traceOne(alone == "--ours", data, base);
+
+  std::array<Results, kRounds> ours, sqlite;
+  for (int round = 0; round < kRounds; ++round) {
+    Scratch a(base), b(base);
+    auto quiet = [](const char*) {};
+    auto runOurs = [&] { ours[size_t(round)] = kl::bench::runOurs(data, a.path(), quiet); };
+    auto runSqlite = [&] { sqlite[size_t(round)] = kl::bench::runSqlite(data, b.path(), quiet); };
+    if (round % 2 == 0) {
+      runOurs();
+      runSqlite();
+    } else {
+      runSqlite();
+      runOurs();
+    }
+  }
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
 
   std::printf("%d records: a 20-character text field (about 1 in 10 repeated) and a number field, both indexed\n",
               records);
-  std::printf("SQLite %s, one table with two indexes, one transaction per workload, synchronous off\n\n",
+  std::printf("SQLite %s, one table with two indexes, one transaction per workload, synchronous off\n",
               sqlite3_libversion());
-  std::printf("%-34s %12s %12s %9s\n", "workload (records per second)", "ours", "SQLite", "ratio");
-  report("append, keys into both indexes", ours.append, sqlite.append);
-  report("exact search of every text key", ours.search, sqlite.search);
-  report("ordered walk of both indexes", ours.walk, sqlite.walk);
-  report("part-match search, no index", ours.partMatch, sqlite.partMatch);
-  report("delete every tenth record", ours.deleteTenth, sqlite.deleteTenth);
-  report("ordered walk after the deletes", ours.walkAfterDelete, sqlite.walkAfterDelete);
-  report("pack / VACUUM + REINDEX", ours.pack, sqlite.pack);
-  // The deletes and the pack together, against DELETE, VACUUM and REINDEX.
-  auto whole = [](const Measure& deletes, const Measure& pack) {
-    return Measure{pack.records, deletes.seconds + pack.seconds, pack.checksum};
-  };
-  report("delete a tenth, then pack", whole(ours.deleteTenth, ours.pack), whole(sqlite.deleteTenth, sqlite.pack));
+  std::printf("%d rounds, the stores taking turns to go first; the median of each column\n\n", kRounds);
+  std::printf("%-34s %12s %12s %9s   %s\n", "workload (records per second)", "ours", "SQLite", "ratio",
+              "ratio by round");
+  for (const Workload& w : kWorkloads) {
+    std::array<double, kRounds> a, b, ratio;
+    bool agree = true;
+    for (size_t r = 0; r < kRounds; ++r) {
+      Measure x = w.measure(ours[r]);
+      Measure y = w.measure(sqlite[r]);
+      a[r] = perSecond(x);
+      b[r] = perSecond(y);
+      ratio[r] = b[r] > 0 ? a[r] / b[r] : 0;
+      agree = agree && x.checksum == y.checksum && x.records == y.records;
+    }
+    std::printf("%-34s %12.0f %12.0f %9.2f  ", w.name, median(a), median(b), median(ratio));
+    for (double r : ratio) std::printf(" %5.2f", r);
+    std::printf("%s\n", agree ? "" : "  (results differ!)");
+  }
+  std::printf("\npeak memory of the whole run: %ld MB\n", usage.ru_maxrss / 1024);
   return 0;
 }

@@ -2,6 +2,7 @@
 // The storage benchmark: the same records and the same work through our form storage
 // and through SQLite, timed per workload.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,23 +24,26 @@ struct Measure {
   int64_t checksum = 0;
 };
 
+// One walk of both indexes takes about as long as a time slice of a busy machine: each
+// walk workload makes this many passes, each in a batch (a transaction) of its own.
+constexpr int kWalkPasses = 5;
+
 // The part-match search reads every record for names that hold this text after their
 // first letter, in any letter case: the entry screen's sequential search.
 inline constexpr const char* kPartMatchText = "ab";
 
 struct Results {
-<<<<<<< HEAD
-  Measure append, search, walk, deleteTenth, walkAfterDelete;
+  Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
   // Ours: pack (the live records copied, both indexes built afresh); SQLite: VACUUM and
   // REINDEX. The checksum is the number of records left.
   Measure pack;
-=======
-  Measure append, search, walk, partMatch, deleteTenth, walkAfterDelete;
->>>>>>> refs/heads/main
 };
 
-Results runOurs(const Dataset& data, const std::string& directory);
-Results runSqlite(const Dataset& data, const std::string& directory);
+// announce is called with each workload's name as it starts (for traces of the system
+// calls, which the workloads' own calls would otherwise blur together).
+using Announce = std::function<void(const char* workload)>;
+Results runOurs(const Dataset& data, const std::string& directory, const Announce& announce);
+Results runSqlite(const Dataset& data, const std::string& directory, const Announce& announce);
 
 // Seconds since an arbitrary start.
 double now();

@@ -4,9 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "main/admin/backup_data.h"
 #include "main/admin/option_dialogs.h"
 #include "main/admin/paper_dialog.h"
 #include "main/admin/printer_dialog.h"
+#include "main/admin/restore_data.h"
 #include "main/admin/vat_rates_dialog.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
@@ -60,6 +62,9 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
               [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
   actions.add(action::AlterVatRates,
               [numbers](kl::SystemState& state, const kl::MenuItem&) { kl::vatRatesDialog(state, numbers); });
+  actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
+  actions.add(action::RestoreData,
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }

@@ -1,8 +1,16 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 #include "platform/bytes.h"
 
 namespace kl {
+
+size_t File::readInto(uint64_t pos, char* out, size_t n) {
+  std::string bytes = readAt(pos, n);
+  std::copy(bytes.begin(), bytes.end(), out);
+  return bytes.size();
+}
 
 std::optional<uint64_t> FileSystem::fileSize(std::string_view name) {
   auto entry = stat(name);

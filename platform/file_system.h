@@ -27,6 +27,9 @@ class File {
   virtual ~File() = default;
   // Up to n bytes from pos; fewer (or none) at the end of the file.
   virtual std::string readAt(uint64_t pos, size_t n) = 0;
+  // The same into memory the caller has; the number of bytes read. Readers of large runs
+  // use it to spare the copy.
+  virtual size_t readInto(uint64_t pos, char* out, size_t n);
   // Writes at pos; a gap before pos is filled with zero bytes.
   virtual void writeAt(uint64_t pos, std::string_view bytes) = 0;
   virtual uint64_t size() = 0;
@@ -66,6 +69,9 @@ class FileSystem {
   // "A:\*.*"), sorted by name; "." and ".." are never listed.
   virtual std::vector<DirectoryEntry> find(std::string_view pattern) = 0;
   virtual uint64_t freeSpace() = 0;
+  // The bytes a drive letter's folder can still take; without drive folders, the data
+  // directory's free space.
+  virtual uint64_t driveFreeSpace(char /*letter*/) { return freeSpace(); }
   virtual void makeDirectory(std::string_view name) = 0;
   virtual void removeDirectory(std::string_view name) = 0;
   // The data directory: where relative names are resolved.

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/bytes.h"
+#include "platform/file_mapping.h"
 #include "platform/posix_file_lock.h"
 #include "platform/run_time_error.h"
 
@@ -69,14 +71,20 @@ std::string matchEntry(const std::string& dir, const std::string& part) {
 
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFile(int fd, std::string path, bool writable) : fd_(fd), path_(std::move(path)), mapping_(fd, writable, path_) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::string readAt(uint64_t pos, size_t n) override {
     std::string out(n, '\0');
+    out.resize(readInto(pos, out.data(), n));
+    return out;
+  }
+
+  size_t readInto(uint64_t pos, char* out, size_t n) override {
+    if (mapping_.read(pos, out, n)) return n;
     size_t got = 0;
     while (got < n) {
-      ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(pos + got));
+      ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(pos + got));
       if (r < 0) {
         if (errno == EINTR) continue;
         fail(errno, path_);
@@ -84,11 +92,11 @@ class PosixFile : public File {
       if (r == 0) break;
       got += static_cast<size_t>(r);
     }
-    out.resize(got);
-    return out;
+    return got;
   }
 
   void writeAt(uint64_t pos, std::string_view bytes) override {
+    if (mapping_.write(pos, bytes.data(), bytes.size())) return;
     size_t done = 0;
     while (done < bytes.size()) {
       ssize_t r = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(pos + done));
@@ -98,17 +106,20 @@ class PosixFile : public File {
       }
       done += static_cast<size_t>(r);
     }
+    mapping_.wroteUpTo(pos + done);
   }
 
   uint64_t size() override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) fail(errno, path_);
+    mapping_.sizeIs(static_cast<uint64_t>(st.st_size));
     return static_cast<uint64_t>(st.st_size);
   }
 
  private:
   int fd_;
   std::string path_;
+  FileMapping mapping_;
 };
 
 }  // namespace
@@ -120,6 +131,19 @@ DriveMap driveMapFromEnvironment() {
     if (const char* v = std::getenv(var.c_str()); v && *v) drives[letter] = v;
   }
   return drives;
+}
+
+DriveSizes driveSizesFromEnvironment() {
+  DriveSizes sizes;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string var = std::string("KL_DRIVE_") + letter + "_SIZE";
+    const char* v = std::getenv(var.c_str());
+    if (!v || !*v) continue;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v, &end, 10);
+    if (end && *end == '\0') sizes[letter] = n;
+  }
+  return sizes;
 }
 
 std::string resolveDosName(std::string_view name, const std::string& directory, const DriveMap& drives) {
@@ -156,7 +180,8 @@ std::string resolveDosName(std::string_view name, const std::string& directory, 
   return path;
 }
 
-PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives) : drives_(std::move(drives)) {
+PosixFileSystem::PosixFileSystem(std::string directory, DriveMap drives, DriveSizes sizes)
+    : drives_(std::move(drives)), sizes_(std::move(sizes)) {
   if (directory.empty()) {
     char buf[PATH_MAX];
     directory = ::getcwd(buf, sizeof buf) ? buf : ".";
@@ -183,7 +208,7 @@ std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode
     ::close(fd);
     throw RunTimeError(kPathFileAccessError, path + ": is a folder");
   }
-  return std::make_unique<PosixFile>(fd, path);
+  return std::make_unique<PosixFile>(fd, path, mode != OpenMode::Read);
 }
 
 std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
@@ -262,6 +287,40 @@ std::vector<DirectoryEntry> PosixFileSystem::find(std::string_view pattern) {
 uint64_t PosixFileSystem::freeSpace() {
   struct statvfs s;
   if (::statvfs(directory_.c_str(), &s) != 0) fail(errno, directory_);
+  return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
+}
+
+namespace {
+
+// The bytes of the regular files below path; what cannot be read counts as nothing.
+uint64_t bytesHeld(const std::string& path) {
+  uint64_t total = 0;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(path, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code sizeError;
+    if (it->is_regular_file(sizeError)) {
+      uint64_t size = it->file_size(sizeError);
+      if (!sizeError) total += size;
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
+uint64_t PosixFileSystem::driveFreeSpace(char letter) {
+  auto drive = drives_.find(letter);
+  if (drive == drives_.end())
+    throw RunTimeError(kDeviceUnavailable, std::string("drive ") + letter + ": has no folder");
+  struct stat st;
+  if (::stat(drive->second.c_str(), &st) != 0) fail(errno, drive->second);
+  if (auto size = sizes_.find(letter); size != sizes_.end()) {
+    uint64_t held = bytesHeld(drive->second);
+    return held >= size->second ? 0 : size->second - held;
+  }
+  struct statvfs s;
+  if (::statvfs(drive->second.c_str(), &s) != 0) fail(errno, drive->second);
   return static_cast<uint64_t>(s.f_bavail) * s.f_frsize;
 }
 

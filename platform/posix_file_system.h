@@ -9,11 +9,15 @@ namespace kl {
 // Folders standing for drive letters, read from KL_DRIVE_A .. KL_DRIVE_Z.
 using DriveMap = std::map<char, std::string>;
 DriveMap driveMapFromEnvironment();
+// The volume sizes in bytes that KL_DRIVE_A_SIZE .. KL_DRIVE_Z_SIZE give drive folders.
+using DriveSizes = std::map<char, uint64_t>;
+DriveSizes driveSizesFromEnvironment();
 
 class PosixFileSystem : public FileSystem {
  public:
   // directory: the data directory (default: the process's current directory).
-  explicit PosixFileSystem(std::string directory = "", DriveMap drives = driveMapFromEnvironment());
+  explicit PosixFileSystem(std::string directory = "", DriveMap drives = driveMapFromEnvironment(),
+                           DriveSizes sizes = driveSizesFromEnvironment());
 
   std::unique_ptr<File> open(std::string_view name, OpenMode mode) override;
   std::optional<DirectoryEntry> stat(std::string_view name) override;
@@ -21,6 +25,9 @@ class PosixFileSystem : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   std::vector<DirectoryEntry> find(std::string_view pattern) override;
   uint64_t freeSpace() override;
+  // A drive with a volume size: that size less what its folder holds already; otherwise
+  // the free space of the folder's file system.
+  uint64_t driveFreeSpace(char letter) override;
   void makeDirectory(std::string_view name) override;
   void removeDirectory(std::string_view name) override;
   std::string currentDirectory() override { return directory_; }
@@ -32,6 +39,7 @@ class PosixFileSystem : public FileSystem {
  private:
   std::string directory_;
   DriveMap drives_;
+  DriveSizes sizes_;
 };
 
 // Resolves a DOS name to a Linux path: '\' becomes '/', a drive letter becomes its

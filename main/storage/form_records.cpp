@@ -31,16 +31,23 @@ FormRecords::FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenan
 
 FormRecords::~FormRecords() = default;
 
-void FormRecords::close() {
-  data_.reset();
+void FormRecords::refresh() {
+  dataSize_.reset();
+  counter_.reset();
   definition_.reset();
   image_.reset();
   imageLookedFor_ = false;
 }
 
+void FormRecords::close() {
+  refresh();
+  data_.reset();
+}
+
 File* FormRecords::dataFile(bool forWriting) {
   if (data_ && dataName_ == form_.dataFile && (dataWritable_ || !forWriting)) return data_.get();
   data_.reset();
+  if (dataName_ != form_.dataFile) dataSize_.reset();
   dataName_ = form_.dataFile;
   dataWritable_ = forWriting;
   if (!forWriting && !files_.exists(dataName_)) return nullptr;
@@ -48,10 +55,18 @@ File* FormRecords::dataFile(bool forWriting) {
   return data_.get();
 }
 
+// The one place the data file's size is asked of the disk.
+uint64_t FormRecords::dataSize() {
+  if (!dataSize_ || dataName_ != form_.dataFile) {
+    File* file = dataFile(false);
+    dataSize_ = file ? file->size() : 0;
+  }
+  return *dataSize_;
+}
+
 int32_t FormRecords::recordCount() {
   if (form_.recordLength <= 0) return 0;
-  File* file = dataFile(false);
-  return file ? static_cast<int32_t>(file->size() / uint64_t(form_.recordLength)) : 0;
+  return static_cast<int32_t>(dataSize() / uint64_t(form_.recordLength));
 }
 
 uint64_t FormRecords::recordPosition(int32_t n) const {
@@ -80,9 +95,12 @@ std::string FormRecords::recordBytes(char status, const Record& record, std::str
     const FieldDescriptor& field = form_.fields[i];
     size_t at = offsetOf(field);
     if (at >= length) continue;
-    std::string value = i <= int(record.values.size()) ? record.values[size_t(i - 1)] : "";
-    value = padText(value, std::min(lengthOf(field), length - at));
-    base.replace(at, value.size(), value);
+    size_t width = std::min(lengthOf(field), length - at);
+    std::string_view value;
+    if (i <= int(record.values.size())) value = record.values[size_t(i - 1)];
+    value = value.substr(0, width);
+    std::copy(value.begin(), value.end(), base.begin() + long(at));
+    std::fill(base.begin() + long(at + value.size()), base.begin() + long(at + width), ' ');
   }
   return base;
 }
@@ -113,6 +131,7 @@ class FormRecords::KeyChanges {
   void recordWritten(std::string before) { recordBefore_ = std::move(before); }
 
   void undo() {
+    owner_.refresh();  // what a failed write left is read afresh
     try {
       for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
         if (!it->added) continue;
@@ -179,41 +198,44 @@ bool FormRecords::rewriteRecord(int32_t n, Record& record) {
   return true;
 }
 
-File* FormRecords::definitionFile() {
-  if (!definition_ && files_.exists(form_.definitionFile()))
-    definition_ = files_.open(form_.definitionFile(), OpenMode::ReadWrite);
-  return definition_.get();
+// The one place the counter is read from the disk: once, when the files are opened.
+double FormRecords::sequenceCounter() {
+  if (!counter_) {
+    if (files_.exists(form_.definitionFile()))
+      definition_ = std::make_unique<CounterFile>(files_.open(form_.definitionFile(), OpenMode::ReadWrite));
+    counter_ = definition_ ? definition_->read() : form_.sequenceCounter;
+  }
+  return *counter_;
 }
 
 void FormRecords::advanceSequenceCounter(double next) {
-  if (File* definition = definitionFile()) writeSequenceCounterTo(*definition, next);
+  if (definition_) definition_->write(next);
   // Looked for once while the files are open: a missing image costs a directory search
   // (names are matched without regard to case), far too much for every append of a batch.
   if (!imageLookedFor_) {
     imageLookedFor_ = true;
     if (files_.fileSize(form_.preparedImageFile()).value_or(0) > 7)
-      image_ = files_.open(form_.preparedImageFile(), OpenMode::ReadWrite);
+      image_ = std::make_unique<CounterFile>(files_.open(form_.preparedImageFile(), OpenMode::ReadWrite));
   }
-  if (image_ && image_->size() > 7) writeSequenceCounterTo(*image_, next);
+  if (image_) image_->write(next);
+  counter_ = next;
+  form_.sequenceCounter = next;
 }
 
 AppendedRecord FormRecords::appendRecord(Record& record) {
   AppendedRecord appended;
   if (form_.recordLength <= 0) return appended;
   appended.number = recordCount() + 1;
-  File* definition = definitionFile();
-  appended.sequence = definition ? sequenceCounterOf(*definition) : form_.sequenceCounter;
-  // The counter moves on before the record is written: an interruption between the two
-  // then leaves a gap in the numbers, never a number given twice.
-  if (sequenceUpdates_) {
-    advanceSequenceCounter(appended.sequence + 1);
-    form_.sequenceCounter = appended.sequence + 1;
-  }
-
-  std::string bytes = recordBytes(kLiveRecord, record, "");
   KeyChanges keys(*this, appended.number);
   try {
-    dataFile(true)->writeAt(recordPosition(appended.number), bytes);
+    appended.sequence = sequenceCounter();
+    // The counter moves on before the record is written: an interruption between the two
+    // then leaves a gap in the numbers, never a number given twice.
+    if (sequenceUpdates_) advanceSequenceCounter(appended.sequence + 1);
+    std::string bytes = recordBytes(kLiveRecord, record, "");
+    uint64_t position = recordPosition(appended.number);
+    dataFile(true)->writeAt(position, bytes);
+    dataSize_ = std::max(dataSize(), position + bytes.size());
     // Undone, the new record stays in the file as a deleted one.
     keys.recordWritten(std::string(1, kDeletedRecord));
     for (int i = 1; i <= form_.fields.fieldCount(); ++i) {

@@ -10,6 +10,7 @@
 
 #include "main/storage/form_definition.h"
 #include "main/storage/record_indexing.h"
+#include "main/storage/sequence_counter.h"
 #include "platform/file_system.h"
 
 namespace kl {
@@ -35,6 +36,12 @@ struct AppendedRecord {
 
 // The data file of an open form. It keeps the files it needs open between calls, so a
 // loop over many records opens them once; close() (or the destructor) closes them.
+//
+// While its files are open it also knows their sizes and the sequence counter, kept up to
+// date by its own writes, so that a record costs no size check: only this object may
+// change the form's data and definition files meanwhile. Whoever else may have written
+// them since its last call (another terminal, once its lock is granted; a second
+// FormRecords of the same form) makes it read them again with refresh().
 class FormRecords {
  public:
   FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes);
@@ -67,13 +74,16 @@ class FormRecords {
 
   // Private entries leave the sequence counter as it is.
   void setSequenceUpdates(bool on) { sequenceUpdates_ = on; }
+  // Forgets the sizes and the counter: the next call reads them from the files.
+  void refresh();
   void close();
 
  private:
   class KeyChanges;
   File* dataFile(bool forWriting);
+  uint64_t dataSize();
   std::string recordBytes(char status, const Record& record, std::string base) const;
-  File* definitionFile();
+  double sequenceCounter();
   void advanceSequenceCounter(double next);
   std::string indexFileOf(const FieldDescriptor& field) const;
   std::string keyOf(const std::string& value, int32_t n) const;
@@ -84,8 +94,11 @@ class FormRecords {
   std::unique_ptr<File> data_;
   std::string dataName_;
   bool dataWritable_ = false;
-  std::unique_ptr<File> definition_;
-  std::unique_ptr<File> image_;
+  std::optional<uint64_t> dataSize_;  // of dataName_, as this object left it
+  // The counter as this object left it, and the files that hold it.
+  std::optional<double> counter_;
+  std::unique_ptr<CounterFile> definition_;
+  std::unique_ptr<CounterFile> image_;
   bool imageLookedFor_ = false;
   bool sequenceUpdates_ = true;
 };

@@ -28,18 +28,33 @@ class Walk {
       int gap = toEnd ? v.count() : 0;
       l.position = 2 * gap;
       c_.levels.push_back(l);
+      if (!duplicate) prefetchGroups(v);
       node = v.child(gap);
       if (node == 0) return;
-      prefetchNeighbour(v, gap, !toEnd);
+      prefetchNeighbour(v, gap, !toEnd, duplicate);
     }
   }
 
   int32_t run(bool forward, bool stayInGroup);
 
-  // A walk that goes into child gap leaves it for its neighbour: fetch that one meanwhile.
-  void prefetchNeighbour(const NodeView& v, int gap, bool forward) {
-    int next = forward ? gap + 1 : gap - 1;
-    if (next >= 0 && next <= v.count()) f_.prefetch(v.child(next));
+  // The walk will enter the groups of this key node: fetch their roots meanwhile.
+  void prefetchGroups(const NodeView& v) {
+    int k = f_.keyLength();
+    for (int i = 1, c = v.count(); i <= c; ++i)
+      if (v.flag(i) == kDuplicateGroup) f_.prefetch(v.number(i, k), 128);
+  }
+
+  // A walk that goes into child gap goes on to the neighbours: the next has been on its
+  // way since the step before, so the roots of its groups can be asked for now, and the
+  // one after it. Memory delivers them while this child is walked.
+  void prefetchNeighbour(const NodeView& v, int gap, bool forward, bool duplicate) {
+    int step = forward ? 1 : -1;
+    int next = gap + step, after = gap + 2 * step;
+    if (next < 0 || next > v.count()) return;
+    if (after >= 0 && after <= v.count()) f_.prefetch(v.child(after));
+    f_.prefetch(v.child(next));
+    if (const char* bytes = duplicate ? nullptr : f_.inMemory(v.child(next)))
+      prefetchGroups(NodeView(bytes, f_.keyShape()));
   }
 
  private:
@@ -78,7 +93,7 @@ int32_t Walk::run(bool forward, bool stayInGroup) {
       l.position = 2 * gap;
       int32_t child = v.child(gap);
       if (child != 0) {
-        prefetchNeighbour(v, gap, forward);
+        prefetchNeighbour(v, gap, forward, l.duplicate);
         descendEdge(child, l.duplicate, !forward);
         continue;
       }
@@ -116,7 +131,7 @@ void enterEdgeGroup(IndexFile& f, IndexCursor& c, Walk& walk, bool atEnd) {
 }
 
 void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
-  c = IndexCursor{};
+  c.clear();
   Walk walk(f, c);
   walk.descendEdge(0, false, atEnd);
   enterEdgeGroup(f, c, walk, atEnd);
@@ -124,18 +139,12 @@ void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
 
 }  // namespace
 
-WalkMode walkMode(std::string_view mode) {
-  if (!mode.empty() && mode[0] == 'U') return WalkMode::UniqueKeys;
-  if (!mode.empty() && mode[0] == 'D') return WalkMode::SameKey;
-  return WalkMode::Every;
-}
-
 void placeAtStart(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, false); }
 
 void placeAtEnd(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, true); }
 
-void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::string_view key)>& sortsBefore) {
-  c = IndexCursor{};
+void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pastEqual) {
+  c.clear();
   int k = f.keyLength();
   int32_t n = 0;
   for (int depth = 0;; ++depth) {
@@ -144,7 +153,8 @@ void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::str
     int low = 1, high = v.count();
     while (low <= high) {
       int mid = (low + high) / 2;
-      if (sortsBefore(v.key(mid, k)))
+      int order = target(v.key(mid, k));
+      if (order < 0 || (pastEqual && order == 0))
         low = mid + 1;
       else
         high = mid - 1;
@@ -153,6 +163,7 @@ void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::str
     c.levels.push_back({n, 2 * gap, false});
     n = v.child(gap);
     if (n == 0) return;
+    f.prefetch(n);
   }
 }
 

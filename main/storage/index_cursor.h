@@ -3,11 +3,11 @@
 // inside a duplicate group, record numbers ascending; walks step over deleted entries
 // and over empty duplicate nodes.
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "main/storage/index_file.h"
+#include "main/storage/index_search.h"
 
 namespace kl {
 
@@ -30,6 +30,12 @@ struct IndexCursor {
   int direction = 0;
   int64_t delivered = 0;
 
+  // Unplaced; the memory of the levels is kept for the next placing.
+  void clear() {
+    levels.clear();
+    direction = 0;
+    delivered = 0;
+  }
   bool operator==(const IndexCursor&) const = default;
 };
 
@@ -38,14 +44,18 @@ enum class WalkMode {
   UniqueKeys,  // "U": each key once, leaving the group the cursor is in first
   SameKey,     // "D": only further records of the group the cursor is in
 };
-WalkMode walkMode(std::string_view mode);
+inline WalkMode walkMode(std::string_view mode) {
+  if (mode.empty()) return WalkMode::Every;
+  return mode[0] == 'U' ? WalkMode::UniqueKeys : mode[0] == 'D' ? WalkMode::SameKey : WalkMode::Every;
+}
 
 // Before the first entry; inside its group when the first entry is a duplicate group.
 void placeAtStart(IndexFile& f, IndexCursor& c);
 // After the last entry; inside its group when the last entry is a duplicate group.
 void placeAtEnd(IndexFile& f, IndexCursor& c);
-// Before the first entry whose key does not sort before the wanted place.
-void placeBefore(IndexFile& f, IndexCursor& c, const std::function<bool(std::string_view key)>& sortsBefore);
+// Before the first entry whose key does not sort before the target (pastEqual: that
+// sorts after it).
+void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pastEqual);
 
 // The record number of the next live entry forward (or backward); 0 at the end, which
 // leaves the cursor after the last (before the first) entry, or at the end of the group

@@ -19,6 +19,7 @@ Place findInKeyTree(IndexFile& f, std::string_view key, char keyClass) {
     if (at.equal) return {n, at.index};
     n = node.child(at.index - 1);
     if (n == 0) return {};
+    f.prefetch(n);
   }
   throw IndexDamaged{};
 }
@@ -31,6 +32,7 @@ Place findInDuplicateTree(IndexFile& f, int32_t root, int32_t record) {
     if (at.equal) return {n, at.index};
     n = node.child(at.index - 1);
     if (n == 0) return {};
+    f.prefetch(n);
   }
   throw IndexDamaged{};
 }

@@ -9,25 +9,38 @@
 namespace kl {
 
 namespace {
-constexpr size_t kRunBytes = 64 * 1024;  // nodes read with one read
 constexpr size_t kWriteBytes = 1024 * 1024;
 }  // namespace
 
-IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool writable)
+IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool writable, NodeMemory* memory)
     : files_(files),
       name_(std::move(name)),
       geometry_(indexGeometry(keyLength)),
       keyShape_(keyNodeShape(geometry_)),
       duplicateShape_(duplicateNodeShape(geometry_)),
       writable_(writable),
-      file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)) {
-  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, kRunBytes / static_cast<size_t>(geometry_.nodeSize)));
+      file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)),
+      memory_(memory) {
+  // A run is read with one read and kept in one block of memory.
+  size_t b = static_cast<size_t>(geometry_.nodeSize);
+  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, NodeMemory::kBlockBytes / b));
+  runBytes_ = static_cast<size_t>(nodesPerRun_) * b;
+  if (runBytes_ > NodeMemory::kBlockBytes) memory_ = nullptr;  // a node too big to share blocks
   uint64_t size = file_->size();
   header_ = parseIndexHeader(file_->readAt(0, 12));
   // A new or header-only file reads as an empty node 0; otherwise every node up to
   // lastNode must at least begin inside the file.
   if (header_.lastNode < 0 || (size > 0 && nodePosition(geometry_, header_.lastNode) > size)) throw IndexDamaged{};
-  committedHeader_ = header_;
+  committedHeader_ = diskHeader_ = header_;
+}
+
+IndexFile::~IndexFile() { releaseRuns(); }
+
+void IndexFile::releaseRuns() {
+  if (memory_)
+    for (auto& run : runs_) memory_->give(std::move(run));
+  runs_.clear();
+  cachedBytes_ = 0;
 }
 
 void IndexFile::makeWritable() {
@@ -36,70 +49,79 @@ void IndexFile::makeWritable() {
   writable_ = true;
 }
 
-IndexHeader& IndexFile::changeHeader() {
-  headerChanged_ = true;
-  return header_;
-}
+IndexHeader& IndexFile::changeHeader() { return header_; }
 
 char* IndexFile::slot(int32_t n) {
   size_t run = static_cast<size_t>(n / nodesPerRun_);
   if (run >= runs_.size()) runs_.resize(run + 1);
   if (!runs_[run]) {
-    size_t bytes = static_cast<size_t>(nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
-    runs_[run] = std::make_unique<char[]>(bytes);  // value-initialised: zero bytes
-    cachedBytes_ += bytes;
+    // Each node is filled as it is loaded or added.
+    runs_[run] = memory_ ? memory_->take() : std::make_unique_for_overwrite<char[]>(runBytes_);
+    cachedBytes_ += runBytes_;
   }
-  if (loaded_.size() <= static_cast<size_t>(n)) {
-    size_t grow = std::max<size_t>(static_cast<size_t>(n) + 1, loaded_.size() * 2);
-    loaded_.resize(grow, nullptr);
+  size_t i = static_cast<size_t>(n);
+  if (unwritten_.size() <= i) {
+    size_t grow = std::max<size_t>(i + 1, unwritten_.size() * 2);
     unwritten_.resize(grow, 0);
+    loaded_.resize((grow + 63) / 64, 0);
   }
-  return runs_[run].get() + static_cast<size_t>(n % nodesPerRun_) * static_cast<size_t>(geometry_.nodeSize);
+  return at(n);
+}
+
+void IndexFile::setLoaded(int32_t n, bool on) {
+  size_t i = static_cast<size_t>(n);
+  uint64_t bit = uint64_t(1) << (i % 64);
+  loaded_[i / 64] = on ? loaded_[i / 64] | bit : loaded_[i / 64] & ~bit;
 }
 
 void IndexFile::load(int32_t n) {
-  // Read the whole run around n that the disk holds; nodes already in memory stay.
+  // Read the whole run around n that the disk holds, straight into place; nodes already in
+  // memory stay.
   int32_t first = n - n % nodesPerRun_;
   int32_t last = std::min<int32_t>(first + nodesPerRun_ - 1, committedHeader_.lastNode);
   if (last < n) last = n;
   size_t b = static_cast<size_t>(geometry_.nodeSize);
-  std::string bytes = file_->readAt(nodePosition(geometry_, first), static_cast<size_t>(last - first + 1) * b);
-  for (int32_t m = first; m <= last; ++m) {
-    char* at = slot(m);
-    if (loaded_[static_cast<size_t>(m)]) continue;
-    size_t from = static_cast<size_t>(m - first) * b;
-    size_t have = bytes.size() > from ? std::min(b, bytes.size() - from) : 0;
-    if (have) std::memcpy(at, bytes.data() + from, have);
-    std::memset(at + have, 0, b - have);
-    loaded_[static_cast<size_t>(m)] = at;
+  slot(last);  // the run's memory, and room for the last node in loaded_
+  for (int32_t m = first; m <= last;) {
+    if (isLoaded(m)) {
+      ++m;
+      continue;
+    }
+    int32_t end = m;
+    while (end < last && !isLoaded(end + 1)) ++end;
+    char* bytes = at(m);  // the nodes of a run lie one after another
+    size_t want = static_cast<size_t>(end - m + 1) * b;
+    size_t got = file_->readInto(nodePosition(geometry_, m), bytes, want);
+    std::memset(bytes + got, 0, want - got);
+    for (; m <= end; ++m) setLoaded(m, true);
   }
 }
 
 const char* IndexFile::loadNode(int32_t n) {
-  char* at = slot(n);
-  if (!loaded_[static_cast<size_t>(n)]) load(n);
-  return at;
+  char* bytes = slot(n);
+  if (!isLoaded(n)) load(n);
+  return bytes;
 }
 
 char* IndexFile::edit(int32_t n) {
-  char* at = const_cast<char*>(node(n));
+  char* bytes = const_cast<char*>(node(n));
   auto seen = std::find_if(originals_.begin(), originals_.end(), [n](const Original& o) { return o.node == n; });
   if (seen == originals_.end()) {
     bool was = unwritten_[static_cast<size_t>(n)];
-    originals_.push_back({n, std::string(at, static_cast<size_t>(geometry_.nodeSize)), was});
+    originals_.push_back({n, false, was, originalBytes_.size()});
+    originalBytes_.insert(originalBytes_.end(), bytes, bytes + geometry_.nodeSize);
     if (!was) pending_.push_back(n);
     unwritten_[static_cast<size_t>(n)] = 1;
   }
-  return at;
+  return bytes;
 }
 
 int32_t IndexFile::addNode() {
   if (header_.lastNode == std::numeric_limits<int32_t>::max()) throw IndexDamaged{};
   int32_t n = ++changeHeader().lastNode;
-  char* at = slot(n);
-  std::memset(at, 0, static_cast<size_t>(geometry_.nodeSize));
-  loaded_[static_cast<size_t>(n)] = at;
-  originals_.push_back({n, std::string(), false});
+  std::memset(slot(n), 0, static_cast<size_t>(geometry_.nodeSize));
+  setLoaded(n, true);
+  originals_.push_back({n, true, false, 0});
   unwritten_[static_cast<size_t>(n)] = 1;
   pending_.push_back(n);
   return n;
@@ -107,7 +129,7 @@ int32_t IndexFile::addNode() {
 
 void IndexFile::commit() {
   if (holding_) {
-    originals_.clear();
+    forgetOriginals();
     return;
   }
   makeWritable();
@@ -119,19 +141,19 @@ void IndexFile::commit() {
   size_t b = static_cast<size_t>(geometry_.nodeSize);
   size_t written = 0;  // changed nodes that reached the disk
   try {
-    std::string fresh;
+    writeBuffer_.clear();
     int32_t firstFresh = -1;
     for (const Original& o : originals_) {
-      if (!o.bytes.empty()) continue;
+      if (!o.added) continue;
       if (firstFresh < 0) firstFresh = o.node;
-      fresh.append(slot(o.node), b);  // added one after another, so they are neighbours
+      writeBuffer_.append(slot(o.node), b);  // added one after another, so they are neighbours
     }
     if (firstFresh >= 0) {
-      file_->writeAt(nodePosition(geometry_, firstFresh), fresh);
+      file_->writeAt(nodePosition(geometry_, firstFresh), writeBuffer_);
       writeHeader();
     }
     for (const Original& o : originals_) {
-      if (o.bytes.empty()) continue;
+      if (o.added) continue;
       file_->writeAt(nodePosition(geometry_, o.node), std::string_view(slot(o.node), b));
       ++written;
     }
@@ -142,20 +164,26 @@ void IndexFile::commit() {
   }
   for (const Original& o : originals_) unwritten_[static_cast<size_t>(o.node)] = 0;
   pending_.clear();
+  forgetOriginals();
+}
+
+void IndexFile::forgetOriginals() {
   originals_.clear();
+  originalBytes_.clear();
 }
 
 // A write that failed half way (a full disk) must not leave half an operation: the nodes
 // already written get their old bytes back, which needs no new room on the disk.
 void IndexFile::undoWrites(const IndexHeader& before, size_t written) {
   try {
+    size_t b = static_cast<size_t>(geometry_.nodeSize);
     for (const Original& o : originals_) {
-      if (o.bytes.empty()) continue;
+      if (o.added) continue;
       if (written == 0) break;
       --written;
-      file_->writeAt(nodePosition(geometry_, o.node), o.bytes);
+      file_->writeAt(nodePosition(geometry_, o.node), std::string_view(originalOf(o), b));
     }
-    file_->writeAt(0, indexHeaderBytes(before));
+    putHeader(before);
   } catch (const RunTimeError&) {
     // The disk refuses even that: the index needs a pack, as after a crash.
   }
@@ -164,25 +192,36 @@ void IndexFile::undoWrites(const IndexHeader& before, size_t written) {
 }
 
 void IndexFile::writeHeader() {
-  if (headerChanged_) file_->writeAt(0, indexHeaderBytes(header_));
+  bool shapeMoved = header_.lastNode != diskHeader_.lastNode;
+  bool countsMoved =
+      header_.liveEntries != diskHeader_.liveEntries || header_.deletedEntries != diskHeader_.deletedEntries;
+  if (shapeMoved || (countsMoved && !deferCounts_)) putHeader(header_);
   committedHeader_ = header_;
-  headerChanged_ = false;
+}
+
+void IndexFile::writeCounts() {
+  const IndexHeader& h = committedHeader_;
+  if (h.liveEntries != diskHeader_.liveEntries || h.deletedEntries != diskHeader_.deletedEntries) putHeader(h);
+}
+
+void IndexFile::putHeader(const IndexHeader& h) {
+  file_->writeAt(0, indexHeaderBytes(h));
+  diskHeader_ = h;
 }
 
 void IndexFile::rollback() {
   for (const Original& o : originals_) {
     size_t i = static_cast<size_t>(o.node);
-    if (o.bytes.empty()) {
-      loaded_[i] = nullptr;
+    if (o.added) {
+      setLoaded(o.node, false);
     } else {
-      std::memcpy(slot(o.node), o.bytes.data(), o.bytes.size());
+      std::memcpy(slot(o.node), originalOf(o), static_cast<size_t>(geometry_.nodeSize));
     }
     unwritten_[i] = o.wasUnwritten;
   }
   std::erase_if(pending_, [this](int32_t n) { return !unwritten_[static_cast<size_t>(n)]; });
-  originals_.clear();
+  forgetOriginals();
   header_ = committedHeader_;
-  headerChanged_ = false;
 }
 
 void IndexFile::flush() {
@@ -211,12 +250,10 @@ void IndexFile::writeNodes() {
   pending_.clear();
 }
 
-void IndexFile::trimCache(size_t limitBytes) {
+void IndexFile::dropCache() {
   if (!pending_.empty() || !originals_.empty()) return;
-  if (cachedBytes_ <= limitBytes) return;
-  runs_.clear();
-  cachedBytes_ = 0;
-  std::fill(loaded_.begin(), loaded_.end(), nullptr);
+  releaseRuns();
+  std::fill(loaded_.begin(), loaded_.end(), 0);
 }
 
 }  // namespace kl

@@ -1,7 +1,6 @@
 #include "main/storage/index_format.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -13,28 +12,6 @@ namespace {
 void putLong(char* at, int32_t value) {
   uint32_t v = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-inline uint8_t folded(char c) {
-  uint8_t b = static_cast<uint8_t>(c);
-  return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b;
-}
-
-int compareFolded(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t x = folded(a[i]), y = folded(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// Numbers in their natural order; a NaN (never written by the system) sorts after every
-// number so that the order stays total.
-int compareNumbers(double x, double y) {
-  bool nx = std::isnan(x), ny = std::isnan(y);
-  if (nx || ny) return nx == ny ? 0 : (nx ? 1 : -1);
-  return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 }  // namespace
@@ -59,15 +36,6 @@ IndexHeader parseIndexHeader(std::string_view bytes) {
 
 std::string indexHeaderBytes(const IndexHeader& h) {
   return longBytes(h.lastNode) + longBytes(h.liveEntries) + longBytes(h.deletedEntries);
-}
-
-int compareKeys(std::string_view a, std::string_view b, char keyClass) {
-  if (keyClass == 'N') return compareNumbers(getDouble(a, 0), getDouble(b, 0));
-  return compareFolded(a, b);
-}
-
-int comparePrefix(std::string_view key, std::string_view foldedPrefix) {
-  return compareFolded(key.substr(0, foldedPrefix.size()), foldedPrefix);
 }
 
 NodeShape keyNodeShape(const IndexGeometry& g) { return {1, g.entrySize, kKeyNodeCapacity, g.nodeSize, false}; }

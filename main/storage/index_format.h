@@ -4,7 +4,9 @@
 // one key shared by several records. Nodes are kept as their raw bytes so that every
 // byte the algorithms do not touch stays as it was.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,9 +41,64 @@ std::string indexHeaderBytes(const IndexHeader& h);  // the 12 bytes at offset 0
 
 // Keys of class 'T' compare byte by byte after folding a..z to capitals; keys of class
 // 'N' compare as the DOUBLEs their first 8 bytes form (8 blanks are one such number).
-int compareKeys(std::string_view a, std::string_view b, char keyClass);
+// Every walk of a tree compares keys many times, so these are inline.
+inline uint8_t foldedByte(char c) {
+  uint8_t b = static_cast<uint8_t>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b;
+}
+
+// The first n bytes of a and b, folded; runs of equal bytes are passed over 8 at a time.
+inline int compareFoldedBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (uint64_t x, y; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
+    if (a[i] == b[i]) continue;
+    uint8_t x = foldedByte(a[i]), y = foldedByte(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+inline int compareFolded(std::string_view a, std::string_view b) {
+  int c = compareFoldedBytes(a.data(), b.data(), std::min(a.size(), b.size()));
+  if (c != 0 || a.size() == b.size()) return c;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// A key's number: its first 8 bytes as a little-endian DOUBLE, missing bytes zero.
+inline double keyNumber(std::string_view key) {
+  uint64_t v = 0;
+  if (key.size() >= 8) {
+    for (int i = 7; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(key[size_t(i)]);
+  } else {
+    for (size_t i = key.size(); i-- > 0;) v = v << 8 | static_cast<uint8_t>(key[i]);
+  }
+  return std::bit_cast<double>(v);
+}
+
+// Numbers in their natural order; a NaN (never written by the system) sorts after every
+// number so that the order stays total.
+inline int compareNumbers(double x, double y) {
+  if (x < y) return -1;
+  if (x > y) return 1;
+  if (x == y) return 0;
+  bool nx = x != x, ny = y != y;
+  return nx == ny ? 0 : (nx ? 1 : -1);
+}
+
+inline int compareKeys(std::string_view a, std::string_view b, char keyClass) {
+  if (keyClass == 'N') return compareNumbers(keyNumber(a), keyNumber(b));
+  return compareFolded(a, b);
+}
+
 // Class 'T': the first prefix.size() bytes of key against an already folded prefix.
-int comparePrefix(std::string_view key, std::string_view foldedPrefix);
+inline int comparePrefix(std::string_view key, std::string_view foldedPrefix) {
+  return compareFolded(key.substr(0, foldedPrefix.size()), foldedPrefix);
+}
 
 // Where things lie in a node of either kind: entries follow a count, each entry is a
 // child pointer then a payload (key nodes: flag, key, data; duplicate nodes: flag,

@@ -61,6 +61,7 @@ bool insertDuplicatePass(IndexFile& f, int32_t root, int32_t record) {
       f.change(n, shape).insertEntry(at.index - 1, 0, duplicatePayload(record), 0);
       return true;
     }
+    f.prefetch(child);
     parent = n;
     parentGap = at.index - 1;
     n = child;
@@ -156,6 +157,7 @@ bool insertKeyPass(IndexFile& f, std::string_view key, int32_t record, char keyC
       f.editKeyNode(n).insertEntry(at.index - 1, 0, payload, 0);
       return true;
     }
+    f.prefetch(child);
     parent = n;
     parentGap = at.index - 1;
     n = child;

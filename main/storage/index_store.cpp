@@ -1,6 +1,7 @@
 #include "main/storage/index_store.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "main/storage/form_files.h"
 #include "main/storage/index_build.h"
@@ -15,11 +16,16 @@ namespace {
 
 // Nodes a batch keeps in memory per file before it lets them go.
 constexpr size_t kCacheLimit = 256u * 1024 * 1024;
+// Node memory kept for the next batch when one ends.
+constexpr size_t kKeptMemory = 32u * 1024 * 1024;
 
-// The key as the tree stores it: exactly k bytes.
-std::string exactKey(std::string_view bytes, int k) {
+// The key as the tree stores it: exactly k bytes, the first of given, padded when it is
+// shorter (in padded, which holds the bytes of the result then).
+std::string_view exactKey(std::string_view given, int k, std::string& padded) {
   size_t length = static_cast<size_t>(indexGeometry(k).keyLength);
-  return padText(bytes.substr(0, length), length);
+  if (given.size() >= length) return given.substr(0, length);
+  padded = padText(given, length);
+  return padded;
 }
 
 }  // namespace
@@ -30,30 +36,17 @@ class IndexStore::Lease {
  public:
   // mustExist: a change that never creates the file (a delete).
   Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
-    FileSystem& fs = owner.files_;
-    int keyLength = indexGeometry(k).keyLength;
     if (owner.batchDepth_ > 0) {
-      if (owner.lastFile_ && file == owner.lastName_ && owner.lastFile_->keyLength() == keyLength) {
-        file_ = owner.lastFile_;
-      } else {
-        std::string key = upperCase(file);
-        auto it = owner.open_.find(key);
-        if (it != owner.open_.end() && it->second->keyLength() == keyLength) {
-          file_ = it->second.get();
-        } else {
-          if ((!write || mustExist) && !fs.exists(file)) return;
-          auto opened = std::make_unique<IndexFile>(fs, std::string(file), k, write);
-          file_ = opened.get();
-          owner.open_[key] = std::move(opened);
-        }
-        owner.lastName_ = file;
-        owner.lastFile_ = file_;
+      file_ = owner.recentFile(file, k);
+      if (!file_) file_ = owner.openInBatch(file, k, write, mustExist);
+      if (file_ && write) {
+        file_->makeWritable();
+        file_->deferCounts(owner.exclusiveDepth_ > 0);
       }
-      if (write) file_->makeWritable();
       return;
     }
-    if ((!write || mustExist) && !fs.exists(file)) return;
-    own_ = std::make_unique<IndexFile>(fs, std::string(file), k, write);
+    if ((!write || mustExist) && !owner.files_.exists(file)) return;
+    own_ = std::make_unique<IndexFile>(owner.files_, std::string(file), k, write, &owner.memory_);
     file_ = own_.get();
   }
 
@@ -75,27 +68,104 @@ class IndexStore::Lease {
   IndexFile* file_ = nullptr;
 };
 
-IndexStore::IndexStore(FileSystem& files, StorageReport& report) : files_(files), report_(report) {}
+IndexStore::IndexStore(FileSystem& files, StorageReport& report)
+    : files_(files), report_(report), memory_(kKeptMemory) {}
+
+// The batch's copy of the file, opened now when it has none.
+IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, bool mustExist) {
+  int keyLength = indexGeometry(k).keyLength;
+  std::string key = upperCase(file);
+  auto it = open_.find(key);
+  IndexFile* f = nullptr;
+  if (it != open_.end() && it->second->keyLength() == keyLength) {
+    f = it->second.get();
+  } else {
+    if ((!write || mustExist) && !files_.exists(file)) return nullptr;
+    if (it != open_.end()) {
+      // Named with another key length: the copy open so far goes, with what it held back.
+      forgetRecent();
+      it->second->writeCounts();
+    }
+    auto opened = std::make_unique<IndexFile>(files_, std::string(file), k, write, &memory_);
+    f = opened.get();
+    open_[key] = std::move(opened);
+  }
+  lastRecent_ = nextRecent_++ % recent_.size();
+  Recent& r = recent_[lastRecent_];
+  r.name = file;
+  r.k = k;
+  r.file = f;
+  return f;
+}
+
+IndexFile* IndexStore::recentFile(std::string_view file, int k) {
+  auto matches = [&](const Recent& r) { return r.file && r.k == k && file == r.name; };
+  // The file of the last call first: a walk names one file again and again.
+  if (matches(recent_[lastRecent_])) return recent_[lastRecent_].file;
+  for (size_t i = 0; i < recent_.size(); ++i) {
+    if (matches(recent_[i])) {
+      lastRecent_ = i;
+      return recent_[i].file;
+    }
+  }
+  return nullptr;
+}
+
+void IndexStore::forgetRecent() {
+  for (Recent& r : recent_) r.file = nullptr;
+}
 
 IndexStore::~IndexStore() = default;
 
-void IndexStore::endBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0) {
-    open_.clear();
-    lastFile_ = nullptr;
+void IndexStore::beginBatch(bool exclusive) {
+  ++batchDepth_;
+  if (exclusive) ++exclusiveDepth_;
+}
+
+void IndexStore::endBatch(bool exclusive) {
+  if (batchDepth_ == 0) return;
+  std::exception_ptr failure;
+  if (exclusive && exclusiveDepth_ > 0 && --exclusiveDepth_ == 0) failure = writeHeldCounts();
+  if (--batchDepth_ == 0) closeOpenFiles();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Every file gets its try; the first failure is returned after the last.
+std::exception_ptr IndexStore::writeHeldCounts() {
+  std::exception_ptr failure;
+  for (auto& [name, f] : open_) {
+    try {
+      f->writeCounts();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    // Not written, they differ from the disk's, so the next change writes them.
+    f->deferCounts(false);
   }
+  return failure;
+}
+
+void IndexStore::closeOpenFiles() {
+  open_.clear();
+  forgetRecent();
+}
+
+void IndexStore::forgetOpenFiles() {
+  std::exception_ptr failure = writeHeldCounts();
+  closeOpenFiles();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void IndexStore::forget(std::string_view file) {
   open_.erase(upperCase(file));
-  lastFile_ = nullptr;
+  forgetRecent();
 }
 
 template <typename Change>
 bool IndexStore::changeIndex(std::string_view file, int k, bool mustExist, Change change) {
-  std::unique_ptr<Lease> lease;
+  std::optional<Lease> lease;
   try {
-    lease = std::make_unique<Lease>(*this, file, k, true, mustExist);
+    lease.emplace(*this, file, k, true, mustExist);
     if (!lease->get()) return false;
     IndexFile& f = *lease->get();
     try {
@@ -139,7 +209,8 @@ int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
 }
 
 void IndexStore::insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended) {
-  std::string key = exactKey(keyAndRecord, k);
+  std::string padded;
+  std::string_view key = exactKey(keyAndRecord, k, padded);
   int32_t record = getLong(keyAndRecord, key.size());
   bool done = changeIndex(file, k, false, [&](IndexFile& f) {
     addKey(f, key, record, keyClass, appended);
@@ -157,9 +228,20 @@ void IndexStore::insertAppendedKey(std::string_view file, int k, std::string_vie
 }
 
 void IndexStore::deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) {
-  std::string exact = exactKey(key, k);
+  std::string padded;
+  std::string_view exact = exactKey(key, k, padded);
   bool done = changeIndex(file, k, true, [&](IndexFile& f) { return removeKey(f, exact, recordNumber, keyClass); });
   if (!done) report_.inconsistentIndex(file);
+}
+
+std::optional<IndexHeader> IndexStore::indexHeader(std::string_view file, int k) {
+  try {
+    Lease lease(*this, file, k, false);
+    if (!lease.get()) return std::nullopt;
+    return lease.get()->header();
+  } catch (const IndexDamaged&) {
+    return std::nullopt;
+  }
 }
 
 void IndexStore::removeIndexFile(std::string_view file) {
@@ -192,18 +274,18 @@ int32_t IndexStore::previousEntry(std::string_view file, int k, std::string_view
 void IndexStore::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
 
 int32_t IndexStore::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
-  KeyTarget target = searchTarget(value, k, matchClass);
+  KeyTarget target(value, k, matchClass);
   return walkIndex(file, k, [&](IndexFile& f) {
-    if (state != 2) placeBefore(f, cursor_, [&](std::string_view key) { return target(key) < 0; });
+    if (state != 2) placeBefore(f, cursor_, target, false);
     int32_t r = moveCursor(f, cursor_, true, WalkMode::Every, false);
     return r && target(keyAtCursor(f, cursor_)) == 0 ? r : 0;
   });
 }
 
 void IndexStore::seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual) {
-  KeyTarget target = searchTarget(value, k, keyClass == 'N' ? 'N' : 'E');
+  KeyTarget target(value, k, keyClass == 'N' ? 'N' : 'E');
   walkIndex(file, k, [&](IndexFile& f) {
-    placeBefore(f, cursor_, [&](std::string_view key) { return pastEqual ? target(key) <= 0 : target(key) < 0; });
+    placeBefore(f, cursor_, target, pastEqual);
     return 0;
   });
 }
@@ -213,6 +295,30 @@ void IndexStore::buildIndex(std::string_view base, int recordLength, int k, int 
   IndexedField field{base, recordLength, k, fieldOffset, fieldNumber, fieldName, keyClass};
   forget(indexFileName(base, fieldNumber));
   buildIndexFile(files_, report_, field);
+}
+
+}  // namespace kl
+
+namespace kl {
+
+IndexBatch::IndexBatch(IndexStore& indexes, BatchAccess access)
+    : indexes_(indexes), exclusive_(access == BatchAccess::Exclusive) {
+  indexes_.beginBatch(exclusive_);
+}
+
+IndexBatch::~IndexBatch() {
+  try {
+    finish();
+  } catch (...) {
+    // A destructor cannot raise: whatever stopped the write, the counts stay as the disk
+    // holds them, as after a crash, and the next pack recounts them.
+  }
+}
+
+void IndexBatch::finish() {
+  if (!open_) return;
+  open_ = false;
+  indexes_.endBatch(exclusive_);
 }
 
 }  // namespace kl

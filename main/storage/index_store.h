@@ -8,9 +8,25 @@
 // file on disk is complete after every operation either way. While a batch is open,
 // index files must change only through this object. What the user must hear of (damage,
 // a build's progress) goes to the storage report.
+//
+// An exclusive batch is one whose caller holds the forms it changes so that nobody else
+// reads or writes their files until it ends (an import, a procedure holding its forms
+// alone). Its index changes leave the header's counts (live and deleted entries) in memory
+// and write them once, at its end: each change then writes its nodes only, and the header
+// too when the tree grows a node. A crash meanwhile leaves sound trees whose counts lag
+// behind; the counts are advisory (they only decide whether a pack is worth doing), and
+// the pack rebuilds them. Readers of the counts ask indexHeader, which answers from memory.
+//
+// What a batch keeps between operations (open files, nodes, headers) is valid only while
+// nobody else writes the files: whoever may have done so since (another terminal, once a
+// lock is granted) is seen by calling forgetOpenFiles(), which the batch's next operation
+// answers by reading the files again.
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,44 +77,77 @@ class IndexStore : public IndexMaintenance {
   // so that nextEntry delivers it and previousEntry the key before.
   void seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual);
 
+  // The header as it stands, with the counts an exclusive batch holds back; nothing when
+  // the file is missing or its header impossible.
+  std::optional<IndexHeader> indexHeader(std::string_view file, int k);
+
   // Callers that interleave walks over two indexes save and restore the cursor.
   const IndexCursor& cursor() const { return cursor_; }
   void restoreCursor(const IndexCursor& c) { cursor_ = c; }
 
-  void beginBatch() { ++batchDepth_; }
-  void endBatch();
+  void beginBatch(bool exclusive = false);
+  // Ending the last exclusive level writes the counts it held back; a failure to write
+  // them is raised after every file has had its try.
+  void endBatch(bool exclusive = false);
+  // Writes the counts held back and lets every file of the batch go; the batch goes on.
+  void forgetOpenFiles();
 
  private:
   class Lease;
   template <typename Change>
   bool changeIndex(std::string_view file, int k, bool mustExist, Change change);
+  IndexFile* openInBatch(std::string_view file, int k, bool write, bool mustExist);
+  IndexFile* recentFile(std::string_view file, int k);
+  void forgetRecent();
   void forget(std::string_view file);
+  std::exception_ptr writeHeldCounts();
+  void closeOpenFiles();
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
 
   FileSystem& files_;
   StorageReport& report_;
+  NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   int batchDepth_ = 0;
+  int exclusiveDepth_ = 0;
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
-  // The file the last call of a batch used, as the caller named it: walks call again and
-  // again with the same name.
-  std::string lastName_;
-  IndexFile* lastFile_ = nullptr;
+  // The files the last calls of a batch used, as the callers named them: a walk calls
+  // again and again with one name, record writes name their form's indexes in turn.
+  struct Recent {
+    std::string name;
+    int k = 0;
+    IndexFile* file = nullptr;
+  };
+  std::array<Recent, 4> recent_;
+  size_t nextRecent_ = 0;
+  size_t lastRecent_ = 0;
+};
+
+enum class BatchAccess {
+  Shared,     // others may use the forms meanwhile
+  Exclusive,  // the caller holds the forms alone until the batch ends
 };
 
 // Keeps index files open for as long as it lives.
 class IndexBatch {
  public:
-  explicit IndexBatch(IndexStore& indexes) : indexes_(indexes) { indexes_.beginBatch(); }
-  ~IndexBatch() { indexes_.endBatch(); }
+  explicit IndexBatch(IndexStore& indexes, BatchAccess access = BatchAccess::Shared);
+  // Ends the batch when finish() has not; a failure to write the counts held back is
+  // then swallowed, and they stay as the disk holds them, as after a crash.
+  ~IndexBatch();
   IndexBatch(const IndexBatch&) = delete;
   IndexBatch& operator=(const IndexBatch&) = delete;
 
+  // Ends the batch now, raising a failure to write the counts it held back.
+  void finish();
+
  private:
   IndexStore& indexes_;
+  bool exclusive_;
+  bool open_ = true;
 };
 
 }  // namespace kl

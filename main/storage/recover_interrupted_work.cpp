@@ -8,6 +8,7 @@
 #include "main/storage/form_files.h"
 #include "main/storage/pack_form.h"
 #include "main/storage/reformat_files.h"
+#include "main/storage/restore_swap.h"
 #include "platform/run_time_error.h"
 
 namespace kl {
@@ -27,6 +28,7 @@ class Recovery {
     finishPacks();
     restoreDirectory(kFormDirectory, kFormDirectorySafetyCopy);
     restoreDirectory(kChoiceDirectory, kChoiceDirectorySafetyCopy);
+    finishRestoreSwap();
   }
 
   void menus() {
@@ -150,6 +152,17 @@ class Recovery {
       files_.removeIfExists(file);
       files_.rename(copy, file);
     });
+  }
+
+  // A restore that was still reading its volumes is dropped (the data never changed); one
+  // whose set was complete is swapped in and packed to the end.
+  void finishRestoreSwap() {
+    attempt(std::string(kRestoreStaging), [&] { abandonRestoreStaging(files_); });
+    if (!files_.exists(kRestoreReady)) return;
+    report_.repackingBegins();
+    attempt(std::string(kRestoreReady),
+            [&] { finishRestore(storage_, [&](const std::string& title) { report_.repacking(title); }); });
+    report_.recoveryEnds();
   }
 
   FormStorage& storage_;

@@ -22,6 +22,8 @@ namespace kl {
 // 3. Interrupted directory inserts: a non-empty safety copy of BASE.DIR or CHOICES.DIR
 //    replaces the file; a partial copy (+255+.NEW), written while the file had not changed,
 //    is deleted.
+// 4. An interrupted restore (restore_swap.h): a set still being read is deleted, a complete
+//    one is swapped in and its forms packed.
 void recoverInterruptedWork(FormStorage& storage);
 
 // The one piece of it the log-in cannot wait for: an interrupted pack of the menus

@@ -1,7 +1,8 @@
 #pragma once
 // The sequence counter: the DOUBLE in the last 8 bytes of a form's definition file
 // (<base>.DEF, or a system form's own), the SEQUENCE value the next appended record
-// receives.
+// receives. The prepared image keeps a copy in its own last 8 bytes.
+#include <memory>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -17,5 +18,19 @@ double readSequenceCounter(FileSystem& files, std::string_view definitionFile);
 // (its last 8 bytes would not be the counter).
 void writeSequenceCounterTo(File& file, double value);
 void writeSequenceCounter(FileSystem& files, std::string_view definitionFile, double value);
+
+// A file holding the counter, kept open by a writer of records: its size is taken once,
+// so that moving the counter on is one write. Only its owner may change the file's size
+// while it is open.
+class CounterFile {
+ public:
+  explicit CounterFile(std::unique_ptr<File> file);
+  double read();
+  void write(double value);
+
+ private:
+  std::unique_ptr<File> file_;
+  uint64_t size_;
+};
 
 }  // namespace kl

@@ -12,6 +12,7 @@
 #include "main/storage/form_records.h"
 #include "main/storage/index_store.h"
 #include "main/storage/sequence_counter.h"
+#include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/fault_loop.h"
 #include "tests/faults/store_checks.h"
@@ -125,11 +126,14 @@ const RecordCase kCases[] = {
      [](Store& s) { deleteRecord(s, 1); }},
 };
 
-class RecordFaults : public ::testing::TestWithParam<std::tuple<RecordCase, FaultKind>> {
+// The form's files on a real disk.
+class FormOnDisk {
  protected:
   testing::TempDirectory dir;
   PosixFileSystem disk{dir.path(), {}};
 };
+
+class RecordFaults : public FormOnDisk, public ::testing::TestWithParam<std::tuple<RecordCase, FaultKind>> {};
 
 TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
   const auto& c = std::get<0>(GetParam());
@@ -196,6 +200,102 @@ TEST_P(RecordFaults, LeaveDataAndIndexesInStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordFaults, testing::everyFault(kCases), testing::FaultCaseName());
+
+// What an import does to a form it holds alone: appends into groups and splits, deletes
+// and a rewrite, in one batch, whose header counts an exclusive batch writes at its end.
+void importLikeBatch(Store& s, BatchAccess access) {
+  IndexBatch batch(s.indexes, access);
+  FormRecords records(s.files, s.form, s.indexes);
+  for (int i = 0; i < 20; ++i) {
+    Record r = s.record(name(40 + i * 7 % 20), i % 4);
+    records.appendRecord(r);
+  }
+  for (int32_t n : {3, 14, 20, 27}) records.deleteRecord(n);
+  Record r;
+  records.readRecord(9, r);
+  r.values[0] = textValue("A0", s.form.fields[1]);
+  records.rewriteRecord(9, r);
+  batch.finish();
+}
+
+class BatchFaults : public FormOnDisk, public ::testing::TestWithParam<FaultKind> {};
+
+TEST_P(BatchFaults, LeaveSoundTreesWhoseCountsAPackCorrects) {
+  const FaultKind kind = GetParam();
+  disk.writeWholeFile("CUSTOMER.DEF", definitionBytes());
+  {
+    Store s(disk);
+    distinctNames(s, 12);
+  }
+  const auto before = testing::directoryFiles(disk);
+  {
+    Store s(disk);
+    importLikeBatch(s, BatchAccess::Shared);
+  }
+  const auto after = testing::directoryFiles(disk);
+  testing::restoreDirectoryFiles(disk, before);
+  {
+    Store s(disk);
+    importLikeBatch(s, BatchAccess::Exclusive);
+  }
+  ASSERT_EQ(testing::directoryFiles(disk), after) << "an exclusive batch ends with other bytes than a shared one";
+  std::set<int32_t> written;  // the records the batch writes
+  const std::string& oldData = before.at("CUSTOMER.DAT");
+  const std::string& newData = after.at("CUSTOMER.DAT");
+  const size_t length = size_t(Store(disk).form.recordLength);
+  for (size_t at = 0; at < newData.size(); at += length)
+    if (at >= oldData.size() || oldData.compare(at, length, newData, at, length) != 0)
+      written.insert(int32_t(at / length + 1));
+
+  testing::FaultLoop loop;
+  loop.prepare = [&] { testing::restoreDirectoryFiles(disk, before); };
+  loop.operation = [&](FileSystem& files) {
+    Store s(files);
+    importLikeBatch(s, BatchAccess::Exclusive);
+  };
+  loop.check = [&](const FaultRun&) {
+    Store s(disk);
+    const std::string data = disk.readWholeFile("CUSTOMER.DAT");
+    int32_t records = static_cast<int32_t>(data.size() / length);
+    EXPECT_GE(readSequenceCounter(disk, "CUSTOMER.DEF") - 1, records) << "a sequence number was given twice";
+    testing::IndexAgreement agreement = testing::compareIndexes(disk, s.form);
+    if (kind == FaultKind::DiskFull) {
+      EXPECT_TRUE(agreement.agrees()) << agreement.describe();
+    } else {
+      EXPECT_TRUE(agreement.stale.empty()) << agreement.describe();
+      for (const std::string& m : agreement.missing)
+        EXPECT_TRUE(written.count(std::stoi(m.substr(m.rfind('#') + 1)))) << "lost: " << m;
+      for (const std::string& t : agreement.tree) EXPECT_NE(t.find("out of order"), std::string::npos) << t;
+    }
+    // The program goes on after a full disk: the counts held back are on the disk, unless
+    // writing them was what failed.
+    bool countsMayLag = kind == FaultKind::Crash || data == newData;
+    int32_t liveRecords = 0;
+    for (size_t at = 0; at < data.size(); at += length) liveRecords += data[at] == kLiveRecord;
+    for (int f = 1; f <= 2; ++f) {
+      const FieldDescriptor& field = s.form.fields[f];
+      std::string file = trimRight(field.indexFile);
+      std::vector<std::string> faults;
+      size_t live = testing::liveIndexEntries(disk.readWholeFile(file), field.length, field.keyClass, faults).size();
+      if (!countsMayLag) {
+        EXPECT_EQ(getLong(disk.readWholeFile(file), 4), int32_t(live)) << file;
+      }
+      // Every reader takes the tree as it is, and a pack counts afresh.
+      s.indexes.rewindIndex(file, field.length);
+      while (s.indexes.nextEntry(file, field.length, " ", false)) {
+      }
+      s.indexes.buildIndex("CUSTOMER", s.form.recordLength, field.length, field.offset, f, field.name, field.keyClass);
+      EXPECT_EQ(getLong(disk.readWholeFile(file), 4), liveRecords) << file;
+    }
+    EXPECT_TRUE(s.report.inconsistentIndexes.empty());
+  };
+  EXPECT_GT(testing::runFaultLoop(disk, kind, loop, 2000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchFaults, ::testing::Values(FaultKind::DiskFull, FaultKind::Crash),
+                         [](const ::testing::TestParamInfo<FaultKind>& info) {
+                           return info.param == FaultKind::DiskFull ? std::string("DiskFull") : std::string("Crash");
+                         });
 
 }  // namespace
 }  // namespace kl

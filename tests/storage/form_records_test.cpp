@@ -106,6 +106,23 @@ TEST_F(FormRecordsTest, AppendWritesTheRecordAndItsKeysAndMovesTheCounter) {
   EXPECT_EQ(smith.oldValues, smith.values);
 }
 
+// An open form knows its record count and counter from its own writes; another writer
+// of the same files (another terminal, a second FormRecords) is seen after refresh().
+TEST_F(FormRecordsTest, RefreshSeesAnotherWritersRecords) {
+  FormRecords mine(files, form, indexes), other(files, form, indexes);
+  Record r = customer("Smith", 1.0, "Leeds");
+  EXPECT_EQ(mine.appendRecord(r).number, 1);
+  EXPECT_EQ(other.appendRecord(r).number, 2);
+  EXPECT_EQ(mine.recordCount(), 1) << "the count comes from memory";
+  mine.refresh();
+  EXPECT_EQ(mine.recordCount(), 2);
+  AppendedRecord third = mine.appendRecord(r);
+  EXPECT_EQ(third.number, 3);
+  EXPECT_EQ(third.sequence, 3);
+  mine.close();
+  EXPECT_EQ(dir.read("CUSTOMER.DAT").size(), 3u * 61);
+}
+
 TEST_F(FormRecordsTest, TheCounterMovesOnceAndSmallImagesAndPrivateEntriesAreLeftAlone) {
   dir.write("CUSTOMER.PPR", "seven!!");
   FormRecords records(files, form, indexes);

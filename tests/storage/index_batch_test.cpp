@@ -93,5 +93,43 @@ TEST(IndexBatch, FailedWriteIsReadAfreshFromTheDisk) {
   }
 }
 
+// The counts an exclusive batch holds back: the disk keeps the old ones until the batch
+// ends, the store tells the true ones meanwhile, and the file then ends as a shared batch
+// leaves it.
+TEST(IndexBatch, AnExclusiveBatchWritesItsCountsAtItsEnd) {
+  IndexFixture shared(1, 'T'), exclusive(1, 'T');
+  for (IndexFixture* ix : {&shared, &exclusive}) ix->insert("A", 1);
+  std::vector<Change> changes = randomChanges(9, 300);
+  {
+    IndexBatch batch(shared.indexes);
+    for (const Change& c : changes) apply(shared, c);
+  }
+  IndexBatch batch(exclusive.indexes, BatchAccess::Exclusive);
+  for (const Change& c : changes) apply(exclusive, c);
+  std::optional<IndexHeader> told = exclusive.indexes.indexHeader(exclusive.file, 1);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->liveEntries, shared.image().liveEntries());
+  EXPECT_EQ(told->deletedEntries, shared.image().deletedEntries());
+  EXPECT_EQ(told->lastNode, exclusive.image().lastNode());
+  EXPECT_NE(exclusive.image().liveEntries(), shared.image().liveEntries()) << "the counts were not held back";
+  EXPECT_EQ(exclusive.walkForward(), shared.walkForward());
+  batch.finish();
+  EXPECT_EQ(exclusive.bytes(), shared.bytes());
+}
+
+// What a batch keeps of a file is stale once someone else writes it (another terminal);
+// after forgetOpenFiles it reads the file again.
+TEST(IndexBatch, ForgettingOpenFilesSeesAnotherWriter) {
+  IndexFixture ix(1, 'T');
+  for (char c = 'A'; c <= 'E'; ++c) ix.insert(std::string(1, c), c);
+  IndexBatch batch(ix.indexes);
+  EXPECT_EQ(ix.walkForward().size(), 5u);
+  IndexStore other(ix.system.files, ix.report);
+  other.insertKey(ix.file, 1, "F" + longBytes('F'), 'T');
+  EXPECT_EQ(ix.walkForward().size(), 5u) << "the batch reads its own copy";
+  ix.indexes.forgetOpenFiles();
+  EXPECT_EQ(ix.walkForward(), (Records{'A', 'B', 'C', 'D', 'E', 'F'}));
+}
+
 }  // namespace
 }  // namespace kl

@@ -39,6 +39,7 @@ class FaultFileSystem : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   std::vector<DirectoryEntry> find(std::string_view pattern) override { return disk_.find(pattern); }
   uint64_t freeSpace() override { return disk_.freeSpace(); }
+  uint64_t driveFreeSpace(char letter) override { return disk_.driveFreeSpace(letter); }
   void makeDirectory(std::string_view name) override;
   void removeDirectory(std::string_view name) override;
   std::string currentDirectory() override { return disk_.currentDirectory(); }

@@ -1,0 +1,322 @@
+// Backup and restore of the sample application on a headless terminal, with folders
+// standing for the drive: the volumes of a set are the folder's contents taken away
+// and brought back, as a user of a folder drive does when asked for the next volume.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "main/admin/backup_data.h"
+#include "main/admin/backup_header.h"
+#include "main/admin/restore_data.h"
+#include "main/console/screen_dump.h"
+#include "main/console/system_state.h"
+#include "main/storage/form_storage.h"
+#include "main/storage/pack_form.h"
+#include "main/storage/recover_interrupted_work.h"
+#include "main/storage/restore_swap.h"
+#include "platform/bytes.h"
+#include "platform/headless_terminal.h"
+#include "platform/keys.h"
+#include "platform/posix_file_system.h"
+#include "tests/faults/store_checks.h"
+#include "tests/support/fault_file_system.h"
+#include "tests/support/storage_report_log.h"
+#include "tests/support/temp_directory.h"
+
+namespace kl {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;  // name -> bytes
+
+// F12 in a script stands for the user changing the volume before pressing a key.
+class VolumeTerminal : public HeadlessTerminal {
+ public:
+  std::function<void()> changeVolume;
+  std::optional<KeyEvent> pollKey() override {
+    std::optional<KeyEvent> key = HeadlessTerminal::pollKey();
+    if (key && key->text == key::F12 && changeVolume) changeVolume();
+    return key;
+  }
+};
+
+Files filesIn(const fs::path& folder) {
+  Files all;
+  if (!fs::exists(folder)) return all;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    all[fs::relative(e.path(), folder).string()] = bytes.str();
+  }
+  return all;
+}
+
+fs::path demoDirectory() {
+  const char* build = std::getenv("KL_BUILD_DIR");
+  return fs::path(build ? build : "build") / "demo";
+}
+
+struct Workplace {
+  explicit Workplace(uint64_t volumeSize, const fs::path& from = demoDirectory())
+      : files(data.path(), {{'B', drive.path()}}, {{'B', volumeSize}}), state(terminal, files), storage(files, report) {
+    fs::copy(from, data.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(data.file("KL.CMD"));
+    // The drive letter the prompts start from; the tests type over it.
+    std::string terminalFile = data.read("KL.C1").empty() ? std::string(300, '\0') : data.read("KL.C1");
+    if (terminalFile.size() < 273) terminalFile.resize(273, '\0');
+    terminalFile[268] = 'B';
+    data.write("KL.C1", terminalFile);
+    terminal.changeVolume = [this] { takeVolume(); };
+    state.settings.screenSaver = false;
+  }
+
+  // The folder's contents go to the next saved volume (backup) or the next saved volume
+  // is put in (restore).
+  void takeVolume() {
+    if (restoring) {
+      fs::remove_all(drive.path());
+      fs::create_directories(drive.path());
+      if (next < volumes.size())
+        for (const auto& [name, bytes] : volumes[next]) {
+          fs::create_directories((fs::path(drive.path()) / name).parent_path());
+          std::ofstream(fs::path(drive.path()) / name, std::ios::binary) << bytes;
+        }
+      ++next;
+      return;
+    }
+    volumes.push_back(filesIn(drive.path()));
+    fs::remove_all(drive.path());
+    fs::create_directories(drive.path());
+  }
+  void startRestore() {
+    restoring = true;
+    next = 0;
+    takeVolume();
+  }
+
+  testing::TempDirectory data, drive;
+  VolumeTerminal terminal;
+  PosixFileSystem files;
+  SystemState state;
+  testing::StorageReportLog report;
+  FormStorage storage;
+  std::vector<Files> volumes;
+  bool restoring = false;
+  size_t next = 0;
+};
+
+// The names whose bytes differ between two sets of files, or that only one holds.
+std::vector<std::string> differences(const Files& a, const Files& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names.push_back(name);
+  return names;
+}
+
+// The forms' files and RELATION's as they stand in a data directory.
+Files formFiles(const fs::path& folder) {
+  Files all;
+  for (auto& [name, bytes] : filesIn(folder)) {
+    std::string base = name.substr(0, name.find('.'));
+    if (base == "CUSTOMER" || base == "ORDERS" || base == "PRODUCT" || base == "RELATION" || name == "BASE.DIR")
+      all[name] = bytes;
+  }
+  return all;
+}
+
+// A whole backup of the sample: B typed over the drive (the full field ends the prompt), then F12 (the volume changed)
+// at each request for the next one; the last volume stays in the folder.
+void backUp(Workplace& w, int volumes) {
+  std::string script = "B";
+  for (int n = 1; n < volumes; ++n) script += "{F12}";
+  w.terminal.type(script);
+  backupData(w.state);
+  w.takeVolume();
+}
+
+TEST(BackupHeader, TheSetNumberComesBackTo1After1000000) {
+  EXPECT_EQ(nextBackupSetNumber(0), 1);
+  EXPECT_EQ(nextBackupSetNumber(41), 42);
+  EXPECT_EQ(nextBackupSetNumber(999'999), 1'000'000);
+  EXPECT_EQ(nextBackupSetNumber(1'000'000), 1);
+  EXPECT_EQ(nextBackupSetNumber(-5), 1);
+}
+
+TEST(BackupHeader, TheDateIsDayFirstOnlyForTheDayFirstOrder) {
+  LocalDateTime t{{2024, 3, 7}};
+  EXPECT_EQ(backupDate(t, true, "/"), "07/03/24");
+  EXPECT_EQ(backupDate(t, false, "/"), "03/07/24");
+  BackupHeader h{"DATA", "07/03/24", 2, 77, "C", "ORDERS.DAT"};
+  std::string bytes = backupHeaderBytes(h);
+  ASSERT_EQ(bytes.size(), 31u);
+  EXPECT_EQ(bytes.substr(0, 12), "DATA07/03/24");
+  EXPECT_EQ(getInteger(bytes, 12), 2);
+  EXPECT_EQ(getLong(bytes, 14), 77);
+  EXPECT_EQ(readBackupHeader(bytes, "C")->continuingFile, "ORDERS.DAT");
+  EXPECT_FALSE(readBackupHeader(bytes.substr(0, 18), "C"));
+}
+
+TEST(Backup, AWholeSampleRoundTripThroughThreeVolumesRestoresEveryRecordAndIndex) {
+  Workplace from(75'000);
+  backUp(from, 3);
+  ASSERT_EQ(from.volumes.size(), 3u);
+  for (const Files& volume : from.volumes) {
+    ASSERT_TRUE(volume.count("KLBACKUP.HDR"));
+    for (const auto& [name, bytes] : volume) EXPECT_LE(bytes.size(), 75'000u - 5000u) << name;
+  }
+  EXPECT_EQ(getInteger(from.volumes[2].at("KLBACKUP.HDR"), 12), 3);
+
+  // A fresh copy of the sample whose records were changed, restored from the volumes.
+  Workplace to(75'000);
+  std::string customers = to.data.read("CUSTOMER.DAT");
+  customers[100] ^= 1;
+  to.data.write("CUSTOMER.DAT", customers);
+  to.data.write("CUSTOMER.PPR", "old image");
+  to.volumes = from.volumes;
+  to.startRestore();
+  to.terminal.type("B{F1}{F12}{F12}");
+  restoreData(to.state, to.storage);
+
+  // Compared with the original packed in the same way.
+  for (std::string base : {"RELATION", "CUSTOMER", "ORDERS", "PRODUCT"}) packForm(from.storage, base, "");
+  EXPECT_EQ(differences(formFiles(to.data.path()), formFiles(from.data.path())), std::vector<std::string>{});
+  EXPECT_FALSE(to.data.exists("CUSTOMER.PPR"));
+  EXPECT_FALSE(fs::exists(to.data.file("RESTORE\xFF.SET")));
+  for (std::string base : {"CUSTOMER", "ORDERS", "PRODUCT"}) {
+    FormDefinition form = *FormDefinition::read(to.files, "", base, FormLoadSettings{}).form;
+    EXPECT_TRUE(testing::compareIndexes(to.files, form).agrees()) << base;
+  }
+  EXPECT_TRUE(to.data.exists("KL.MNT"));
+}
+
+TEST(Backup, AFileOfExactlyTheUsableSpaceSendsFiftyBytesToTheNextVolume) {
+  Workplace w(0);
+  // BASE.DIR alone, of exactly the usable space when it is copied.
+  w.data.write("BASE.DIR", std::string());
+  std::string big(20'000, 'x');
+  w.data.write("BASE.DIR", big);
+  // The volume holds the 19-byte header and an empty KL.TMP-less folder when BASE.DIR goes.
+  PosixFileSystem sized(w.data.path(), {{'B', w.drive.path()}}, {{'B', 20'000 + 5000 + 19}});
+  SystemState state(w.terminal, sized);
+  state.settings.screenSaver = false;
+  w.terminal.type("B{F12}");
+  backupData(state);
+  w.takeVolume();
+  ASSERT_EQ(w.volumes.size(), 2u);
+  EXPECT_EQ(w.volumes[0].at("KLBACKUP/BASE.DIR").size(), 20'000u - 50u);
+  EXPECT_EQ(w.volumes[1].at("KLBACKUP/BASE.DIR"), std::string(50, 'x'));
+  EXPECT_EQ(w.volumes[0].at("KLBACKUP.HDR").substr(18), "CBASE.DIR    ");
+}
+
+TEST(Backup, AnotherVolumeOfTheSameSetIsRefusedWhateverTheKey) {
+  Workplace w(75'000);
+  // Volume 1 is put back when volume 2 is asked for: F1 cannot make it volume 2.
+  w.terminal.type("B{F1}{F1}{Esc}Y");
+  backupData(w.state);
+  EXPECT_NE(w.terminal.beeps().size(), 0u);
+  std::string header = w.drive.read("KLBACKUP.HDR");
+  EXPECT_EQ(getInteger(header, 12), 1);
+}
+
+TEST(Backup, AnotherSetsVolumeAsksWhetherToOverwriteIt) {
+  Workplace w(1'000'000);
+  w.drive.write("KLBACKUP.HDR", backupHeaderBytes({"DATA", "01/02/23", 1, 999, "N", {}}));
+  w.terminal.type("B{Esc}N{Esc}Y");
+  backupData(w.state);
+  EXPECT_EQ(getLong(w.drive.read("KLBACKUP.HDR"), 14), 999);  // never overwritten
+  EXPECT_FALSE(fs::exists(w.drive.file("KLBACKUP")));
+}
+
+TEST(Restore, WithoutAFormsDirectoryCopiesAndPacksNothing) {
+  Workplace w(1'000'000);
+  fs::remove(w.data.file("BASE.DIR"));
+  fs::create_directories(w.drive.file("KLBACKUP"));
+  w.drive.write("KLBACKUP.HDR", backupHeaderBytes({"DATA", "01/02/23", 1, 5, "N", {}}));
+  w.drive.write("KLBACKUP/CUSTOMER.DAT", "junk");
+  Files before = filesIn(w.data.path());
+  w.terminal.type("B{F1}");
+  restoreData(w.state, w.storage);
+  EXPECT_EQ(differences(filesIn(w.data.path()), before), std::vector<std::string>{});
+  EXPECT_TRUE(w.report.events.empty());
+}
+
+// A restore stopped with Esc, or by a wrong volume, half way through the set.
+TEST(Restore, StoppedHalfWayLeavesTheDataDirectoryByteIdentical) {
+  Workplace from(75'000);
+  backUp(from, 3);
+  for (bool wrongVolume : {false, true}) {
+    Workplace to(75'000);
+    to.volumes = from.volumes;
+    if (wrongVolume) std::swap(to.volumes[1], to.volumes[2]);  // volume 3 where 2 should be
+    to.startRestore();
+    Files before = filesIn(to.data.path());
+    // Esc Y at the refusal of the wrong volume: volume 2 again where 3 should come (the
+    // key at the request leaves the folder as it is), or volume 3 where 2 should.
+    to.terminal.type(wrongVolume ? "B{F1}{F12}{Esc}Y" : "B{F1}{F12}x{Esc}Y");
+    restoreData(to.state, to.storage);
+    EXPECT_EQ(differences(filesIn(to.data.path()), before), std::vector<std::string>{}) << wrongVolume;
+    EXPECT_NE(screenDump(to.state.console).find("the data directory is unchanged"), std::string::npos);
+  }
+}
+
+// A crash at each change of a restore: until the set is complete the data stays as it
+// was; after that, start-up recovery finishes the swap and the packs.
+TEST(Restore, ACrashAnywhereLeavesTheOldDataOrRecoveryFinishesTheNewOne) {
+  Workplace from(75'000);
+  backUp(from, 3);
+  Workplace reference(75'000);
+  reference.volumes = from.volumes;
+  reference.startRestore();
+  reference.terminal.type("B{F1}{F12}{F12}");
+  restoreData(reference.state, reference.storage);
+  const Files restored = formFiles(reference.data.path());
+
+  for (int64_t crashAt = 0;; crashAt += 7) {
+    Workplace to(75'000);
+    const Files before = formFiles(to.data.path());
+    to.volumes = from.volumes;
+    to.startRestore();
+    testing::FaultFileSystem faulty(to.files);
+    faulty.crashAfter(crashAt);
+    SystemState state(to.terminal, faulty);
+    state.settings.screenSaver = false;
+    FormStorage storage(faulty, to.report);
+    to.terminal.type("B{F1}{F12}{F12}");
+    bool crashed = false;
+    try {
+      restoreData(state, storage);
+    } catch (const testing::SimulatedCrash&) {
+      crashed = true;
+    }
+    bool reading = fs::exists(to.data.file("RESTORE\xFF"));
+    bool committed = fs::exists(to.data.file("RESTORE\xFF.SET"));
+    if (reading) {
+      EXPECT_EQ(differences(formFiles(to.data.path()), before), std::vector<std::string>{}) << crashAt;
+    }
+    recoverInterruptedWork(to.storage);
+    EXPECT_FALSE(fs::exists(to.data.file("RESTORE\xFF")));
+    EXPECT_FALSE(fs::exists(to.data.file("RESTORE\xFF.SET")));
+    Files after = formFiles(to.data.path());
+    if (reading) {
+      EXPECT_EQ(differences(after, before), std::vector<std::string>{}) << crashAt;
+    }
+    if (committed || !crashed) {
+      EXPECT_EQ(differences(after, restored), std::vector<std::string>{}) << crashAt;
+    }
+    EXPECT_TRUE(after == before || after == restored) << crashAt;
+    if (!crashed) break;
+  }
+}
+
+}  // namespace
+}  // namespace kl
