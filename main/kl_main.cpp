@@ -5,9 +5,14 @@
 #include <string>
 
 #include "main/admin/backup_data.h"
+#include "main/admin/option_dialogs.h"
+#include "main/admin/paper_dialog.h"
+#include "main/admin/printer_dialog.h"
 #include "main/admin/restore_data.h"
+#include "main/admin/vat_rates_dialog.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
+#include "main/entry/settings_editors.h"
 #include "main/procedures/interpreter_session.h"
 #include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
@@ -15,6 +20,7 @@
 #include "main/shell/rebuild_directories.h"
 #include "main/shell/screen_storage_report.h"
 #include "main/shell/subsystem_actions.h"
+#include "main/shell/terminal_settings.h"
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
@@ -51,6 +57,15 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  kl::NumberEditors numbers = kl::settingsNumberEditors();
+  kl::SettingsScreens settings{.printer = kl::printerDialog,
+                               .paper = [numbers](kl::SystemState& state) { kl::paperDialog(state, numbers); },
+                               .options = kl::terminalOptionsDialog,
+                               .commonItems = kl::commonItemsDialog};
+  actions.add(action::ConfigureTerminal,
+              [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
+  actions.add(action::AlterVatRates,
+              [numbers](kl::SystemState& state, const kl::MenuItem&) { kl::vatRatesDialog(state, numbers); });
   actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
   actions.add(action::RestoreData,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });

@@ -76,4 +76,7 @@ std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fi
 // All lines of a block of the table above.
 std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fileName, MessageBlock block);
 
+// Line k (1-based) of a block read, or "" past its end.
+std::string messageLine(const std::vector<std::string>& lines, int k);
+
 }  // namespace kl

@@ -51,6 +51,8 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
 
 std::string TmuxSession::capture() { return tmux("capture-pane -p -t main"); }
 
+std::string TmuxSession::captureWithColours() { return tmux("capture-pane -p -e -t main"); }
+
 void TmuxSession::resize(int columns, int rows) {
   tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
