@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/admin/backup_data.h"
+#include "main/admin/import_menu.h"
 #include "main/admin/restore_data.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
@@ -50,6 +51,8 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
   actions.add(action::RestoreData,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
+  actions.add(action::Import,
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::importMenu(state, storage, nullptr); });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }
