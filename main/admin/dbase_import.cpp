@@ -34,8 +34,8 @@ class DbaseImport : public SourceImport {
     header_ = readDbaseHeader(*source_);
     if (!header_) return ImportOutcome{.status = ImportStatus::NotDbase};
     if (std::optional<DbaseMisfit> misfit = dbaseMisfit(*header_, context_.form, numeric_, memo_))
-      return ImportOutcome{.status = ImportStatus::Misfit, .dbaseField = misfit->dbaseField,
-                           .formField = misfit->formField};
+      return ImportOutcome{
+          .status = ImportStatus::Misfit, .dbaseField = misfit->dbaseField, .formField = misfit->formField};
     return std::nullopt;
   }
 
@@ -58,8 +58,8 @@ class DbaseImport : public SourceImport {
         std::string_view bytes = record.substr(std::min(record.size(), static_cast<size_t>(1 + field.offset)),
                                                static_cast<size_t>(field.length));
         const FieldDefRecord& target_field = context_.form.fields[formField++];
-        values += importedValue(target_field, isOneOf(field.type, numeric_) ? std::string(bytes)
-                                                                            : converter_.convert(bytes));
+        values +=
+            importedValue(target_field, isOneOf(field.type, numeric_) ? std::string(bytes) : converter_.convert(bytes));
       }
       target.add(values);
     }

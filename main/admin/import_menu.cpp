@@ -29,8 +29,8 @@ std::vector<std::string> menuTexts(SystemState& state) {
 
 int chosenFrom(SystemState& state, const std::vector<std::string>& items, int topRow, int column) {
   std::string saved = state.console.saveRectangle(1, 1, 25, 80);
-  int choice = choiceList(state, items, {.topRow = topRow, .column = column, .colour = state.colours.firstWindow,
-                                         .explode = true})
+  int choice = choiceList(state, items,
+                          {.topRow = topRow, .column = column, .colour = state.colours.firstWindow, .explode = true})
                    .choice;
   state.console.restoreRectangle(1, 1, saved);
   return choice;
@@ -45,9 +45,9 @@ bool reportOn(SystemState& state, const std::string& name, const ImportViewer& v
     header.reset();
   }
   if (!header) return false;
-  writeStructureReport(state.files,
-                       dbaseStructureLines(*header, name,
-                                           readMessageBlock(state.files, state.messageFileName, kDbaseReportBlock)));
+  writeStructureReport(
+      state.files,
+      dbaseStructureLines(*header, name, readMessageBlock(state.files, state.messageFileName, kDbaseReportBlock)));
   if (viewer) viewer(state, std::string(kStructureReportFile), name);
   return true;
 }
@@ -91,9 +91,10 @@ void importMenu(SystemState& state, FormStorage& storage, const ImportViewer& vi
       if (which == 2) runImportScreen(state, storage, ImportKind::Dbase);
       continue;
     }
-    runImportScreen(state, storage, choice == 2 ? ImportKind::Delimited
-                                    : choice == 3 ? ImportKind::FixedLength
-                                                  : ImportKind::Lines);
+    runImportScreen(state, storage,
+                    choice == 2   ? ImportKind::Delimited
+                    : choice == 3 ? ImportKind::FixedLength
+                                  : ImportKind::Lines);
   }
 }
 

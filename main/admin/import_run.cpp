@@ -13,14 +13,10 @@ namespace {
 
 std::unique_ptr<SourceImport> importOfKind(const ImportContext& context) {
   switch (context.request.kind) {
-    case ImportKind::Dbase:
-      return dbaseImport(context);
-    case ImportKind::Delimited:
-      return delimitedImport(context);
-    case ImportKind::FixedLength:
-      return fixedLengthImport(context);
-    case ImportKind::Lines:
-      break;
+    case ImportKind::Dbase: return dbaseImport(context);
+    case ImportKind::Delimited: return delimitedImport(context);
+    case ImportKind::FixedLength: return fixedLengthImport(context);
+    case ImportKind::Lines: break;
   }
   return lineImport(context);
 }

@@ -109,9 +109,7 @@ class ImportScreen {
     switch (item_) {
       case 2: result = editLine(state_, 12, 10, attribute(), source_, clear, "X"); break;
       case 4: result = editLine(state_, 14, kSkipColumn, attribute(), skip_, clear, "X"); break;
-      default:
-        state_.console.locate(item_ == 1 ? 10 : 14, 10);
-        return waitForKey(state_, KeyWait{});
+      default: state_.console.locate(item_ == 1 ? 10 : 14, 10); return waitForKey(state_, KeyWait{});
     }
     if (item_ == 2) source_ = result.text;
     if (item_ == 4) skip_ = result.text;
@@ -173,7 +171,7 @@ class ImportScreen {
       case ImportStatus::NotDbase: importNotice(state_, {std::string(kNotDbaseMessage)}, kNoticeMs); return true;
       case ImportStatus::Misfit:
         importNotice(state_, {text(18) + " " + orDash(outcome.dbaseField), text(19) + " " + orDash(outcome.formField)},
-               kRefusalMs);
+                     kRefusalMs);
         return true;
       case ImportStatus::UnsupportedField: importNotice(state_, {text(16)}, kRefusalMs); return true;
       case ImportStatus::SourceMissing: checkSourceFile(state_, trim(source_)); return true;
@@ -187,7 +185,8 @@ class ImportScreen {
       case ImportStatus::LineTooLong: importNotice(state_, {text(17)}, kNoticeMs); break;
       case ImportStatus::Imported: break;
     }
-    if (outcome.unconverted > 0) importNotice(state_, {text(20) + " " + std::to_string(outcome.unconverted)}, kNoticeMs);
+    if (outcome.unconverted > 0)
+      importNotice(state_, {text(20) + " " + std::to_string(outcome.unconverted)}, kNoticeMs);
     return false;
   }
 

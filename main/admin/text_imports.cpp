@@ -122,8 +122,6 @@ std::unique_ptr<SourceImport> delimitedImport(const ImportContext& context) {
 std::unique_ptr<SourceImport> fixedLengthImport(const ImportContext& context) {
   return std::make_unique<FixedLengthImport>(context);
 }
-std::unique_ptr<SourceImport> lineImport(const ImportContext& context) {
-  return std::make_unique<LineImport>(context);
-}
+std::unique_ptr<SourceImport> lineImport(const ImportContext& context) { return std::make_unique<LineImport>(context); }
 
 }  // namespace kl

@@ -15,8 +15,7 @@ constexpr size_t kPendingBytes = 256 * 1024;  // written at a time
 
 }  // namespace
 
-ImportTarget::ImportTarget(FormStorage& storage, std::string base, int recordLength, ImportMode mode,
-                           std::string title)
+ImportTarget::ImportTarget(FormStorage& storage, std::string base, int recordLength, ImportMode mode, std::string title)
     : storage_(storage),
       base_(std::move(base)),
       title_(std::move(title)),
