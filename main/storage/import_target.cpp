@@ -28,8 +28,10 @@ ImportTarget::~ImportTarget() {
   try {
     staged_.reset();
     storage_.files.removeIfExists(kImportStaging);
-  } catch (const RunTimeError&) {
-    // Left for start-up recovery to delete; the form itself was never touched.
+  } catch (...) {
+    // Left for start-up recovery to delete; the form itself was never touched. Nothing
+    // may leave a destructor, which runs while the failure that stopped the import is
+    // on its way to the caller.
   }
 }
 

@@ -113,13 +113,12 @@ TEST_F(Import, CsvFromPythonWithLinuxAndDosLineEnds) {
     SCOPED_TRACE(ending);
     python(d.dir, std::string("import csv\nwith open('P.CSV', 'w', newline='') as f:\n"
                               "  w = csv.writer(f, lineterminator='") +
-                      ending +
-                      "')\n  w.writerows([['a,b', 1], ['q\"r', 2.25], ['plain', -3], ['', 4]])\n");
+                      ending + "')\n  w.writerows([['a,b', 1], ['q\"r', 2.25], ['plain', -3], ['', 4]])\n");
     ImportOutcome outcome = run(ImportKind::Delimited, "P.CSV");
     EXPECT_EQ(outcome.records, 4);
-    EXPECT_EQ(values("CUST", testing::kPackRecordLength),
-              (std::vector<std::string>{cust("a,b", 1, ""), cust("q\"r", 2.25, ""), cust("plain", -3, ""),
-                                        cust("", 4, "")}));
+    EXPECT_EQ(
+        values("CUST", testing::kPackRecordLength),
+        (std::vector<std::string>{cust("a,b", 1, ""), cust("q\"r", 2.25, ""), cust("plain", -3, ""), cust("", 4, "")}));
     EXPECT_EQ(d.indexFaults("CUST"), "");
   }
 }
@@ -143,8 +142,7 @@ TEST_F(Import, FormsWithFieldsAnImportCannotFillAreRefusedUntouched) {
   // The line import copies text only; CUST has a FIXED POINT field.
   EXPECT_EQ(run(ImportKind::Lines, "IN.TXT").status, ImportStatus::UnsupportedField);
   writeForm("DATED", {{.name = "NAME", .length = 6}, {.name = "WHEN", .type = "DATE", .length = 8}});
-  EXPECT_EQ(run(ImportKind::Delimited, "IN.TXT", ImportMode::Replace, "DATED").status,
-            ImportStatus::UnsupportedField);
+  EXPECT_EQ(run(ImportKind::Delimited, "IN.TXT", ImportMode::Replace, "DATED").status, ImportStatus::UnsupportedField);
   EXPECT_FALSE(d.dir.exists("DATED.DAT"));
   EXPECT_EQ(run(ImportKind::Delimited, "MISSING.CSV").status, ImportStatus::SourceMissing);
   EXPECT_EQ(d.dir.read("CUST.DAT"), before);
@@ -193,7 +191,9 @@ TEST_F(Import, Utf8AndCodePage437SourcesStoreTheSameBytes) {
   EXPECT_EQ(stored[0], stored[2]);
   EXPECT_EQ(values("CUST", testing::kPackRecordLength).front(), cust("M\x81ller", 1, "caf\x82"));
   // The euro sign and a CJK character have no byte in code page 437.
-  d.dir.write("U.CSV", "\xE2\x82\xAC" "5,2,\xE4\xB8\xAD\r\n");
+  d.dir.write("U.CSV",
+              "\xE2\x82\xAC"
+              "5,2,\xE4\xB8\xAD\r\n");
   ImportOutcome outcome = run(ImportKind::Delimited, "U.CSV");
   EXPECT_EQ(outcome.unconverted, 2);
   EXPECT_EQ(values("CUST", testing::kPackRecordLength).front(), cust("?5", 2, "?"));
@@ -240,7 +240,9 @@ TEST_F(Import, DbaseFilesFromPythonDbf) {
 
 TEST_F(Import, DbaseFilesFromShapelib) {
   shell(d.dir, "dbfcreate SHP.DBF -s CITY 12 -n COUNT 6 0 -n RATE 10 3");
-  shell(d.dir, "dbfadd SHP.DBF 'K\xC3\xB8" "benhavn' 12 3.5");
+  shell(d.dir,
+        "dbfadd SHP.DBF 'K\xC3\xB8"
+        "benhavn' 12 3.5");
   shell(d.dir, "dbfadd SHP.DBF Oslo -7 0.001");
   writeForm("CITIES", {{.name = "CITY", .length = 12},
                        {.name = "COUNT", .type = "INTEGER", .length = 8, .indexed = "Yes"},
@@ -248,8 +250,9 @@ TEST_F(Import, DbaseFilesFromShapelib) {
   ImportOutcome outcome = run(ImportKind::Dbase, "SHP.DBF", ImportMode::Replace, "CITIES");
   EXPECT_EQ(outcome.records, 2);
   EXPECT_EQ(outcome.unconverted, 1);  // ø is not in code page 437
-  EXPECT_EQ(values("CITIES", 31), (std::vector<std::string>{padText("K?benhavn", 12) + doubleBytes(12) + doubleBytes(3.5),
-                                                            padText("Oslo", 12) + doubleBytes(-7) + doubleBytes(0.001)}));
+  EXPECT_EQ(values("CITIES", 31),
+            (std::vector<std::string>{padText("K?benhavn", 12) + doubleBytes(12) + doubleBytes(3.5),
+                                      padText("Oslo", 12) + doubleBytes(-7) + doubleBytes(0.001)}));
   EXPECT_EQ(d.indexFaults("CITIES"), "");
 }
 
@@ -293,14 +296,13 @@ TEST_F(Import, StructureReportNamesTheMatchingFormFields) {
   EXPECT_EQ(header->recordCount, 3);
   writeStructureReport(d.files, dbaseStructureLines(*header, "PY.DBF", shippedBlock(kDbaseReportBlock)));
   const std::string report = d.dir.read("TEMP.R");
-  for (const char* line : {"\r\n\r\n\r\nStructure of the dBASE file PY.DBF\r\n",
-                           "\r\n     NAME            TEXT               10\r\n",
-                           "\r\n     QTY             INTEGER            5\r\n",
-                           "\r\n     PRICE           FIXED POINT        8       2\r\n",
-                           "\r\n     RATE            FLOATING PT        10      3\r\n",
-                           "\r\n     BORN            TEXT               8\r\n",
-                           "\r\n     NOTES           (not imported)     10\r\n", "\r\nRecords in the file : 3\r\n",
-                           "\r\nThis file has memo fields."}) {
+  for (const char* line :
+       {"\r\n\r\n\r\nStructure of the dBASE file PY.DBF\r\n", "\r\n     NAME            TEXT               10\r\n",
+        "\r\n     QTY             INTEGER            5\r\n",
+        "\r\n     PRICE           FIXED POINT        8       2\r\n",
+        "\r\n     RATE            FLOATING PT        10      3\r\n",
+        "\r\n     BORN            TEXT               8\r\n", "\r\n     NOTES           (not imported)     10\r\n",
+        "\r\nRecords in the file : 3\r\n", "\r\nThis file has memo fields."}) {
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
   }
 }
