@@ -77,9 +77,9 @@ double ours(const fs::path& dir, int rows) {
   texts[10] = ",";
   texts[13] = "DATE,TIME";
   double start = now();
-  kl::ImportOutcome outcome = kl::runImport(
-      storage, {kl::ImportKind::Delimited, "BENCH", "\"Bench\"", "ROWS.CSV", kl::ImportMode::Replace, 0}, texts,
-      progress);
+  kl::ImportOutcome outcome =
+      kl::runImport(storage, {kl::ImportKind::Delimited, "BENCH", "\"Bench\"", "ROWS.CSV", kl::ImportMode::Replace, 0},
+                    texts, progress);
   double seconds = now() - start;
   if (outcome.records != rows || files.fileSize("BENCH.DAT") != uint64_t(rows) * 31)
     throw std::runtime_error("our import wrote the wrong records");
