@@ -1,40 +1,15 @@
 // The same workloads through SQLite: one table with the same columns and an index on
 // each of the two indexed ones (the text one ignoring letter case, as ours does), every
 // workload in one transaction with prepared statements. Neither store syncs the disk.
-#include <sqlite3.h>
-
 #include <stdexcept>
 #include <string>
 
+#include "bench/sqlite_statement.h"
 #include "bench/storage_bench.h"
 
 namespace kl::bench {
 
 namespace {
-
-void check(int rc, sqlite3* db, const char* what) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
-void exec(sqlite3* db, const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
-
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) { check(sqlite3_prepare_v2(db, sql, -1, &s_, nullptr), db, sql); }
-  ~Statement() { sqlite3_finalize(s_); }
-  sqlite3_stmt* get() { return s_; }
-  int step() {
-    int rc = sqlite3_step(s_);
-    check(rc, db_, "step");
-    return rc;
-  }
-  void reset() { sqlite3_reset(s_); }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* s_ = nullptr;
-};
 
 Measure walkBoth(sqlite3* db) {
   Measure m;

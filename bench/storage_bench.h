@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kl::bench {
+#include "bench/bench_data.h"
 
-// Record i has names[i] (a 20-character text field, about one in ten a repeat of an
-// earlier one, in any letter case) and amounts[i] (a number field); both are indexed.
-struct Dataset {
-  std::vector<std::string> names;
-  std::vector<double> amounts;
-};
-Dataset makeDataset(int records, unsigned seed);
+namespace kl::bench {
 
 // What one workload did: how many records it handled, how long it took, and a sum of
 // the record numbers it found, so that both stores can be checked against each other.
@@ -44,8 +38,5 @@ struct Results {
 using Announce = std::function<void(const char* workload)>;
 Results runOurs(const Dataset& data, const std::string& directory, const Announce& announce);
 Results runSqlite(const Dataset& data, const std::string& directory, const Announce& announce);
-
-// Seconds since an arbitrary start.
-double now();
 
 }  // namespace kl::bench

@@ -13,6 +13,7 @@
 #include "main/entry/prepared_form.h"
 #include "main/entry/record_saver.h"
 #include "main/formula/number_text.h"
+#include "main/storage/form_files.h"
 #include "main/storage/form_options.h"
 #include "main/storage/form_records.h"
 #include "main/storage/form_storage.h"
@@ -405,14 +406,8 @@ class EntryScreen : public FieldLoopHost {
       ownDataFile_ = form.dataFile;
       ownIndexFiles_.clear();
       for (int f = 1; f <= n(); ++f) ownIndexFiles_.push_back(form.fields[f].indexFile);
-      std::string code = std::string(2 - std::min<size_t>(state_.terminalId.size(), 2), '0') + state_.terminalId;
-      code = code.substr(code.size() - 2);
       auto privateName = [&](const std::string& name) {
-        std::string renamed = name;
-        size_t start = form.directory.size();
-        if (renamed.size() < start + 3) return renamed;
-        renamed.replace(start + 1, 2, code);
-        return renamed;
+        return privateEntriesName(name, form.directory.size(), state_.terminalId);
       };
       form.dataFile = privateName(form.dataFile);
       for (int f = 1; f <= n(); ++f)

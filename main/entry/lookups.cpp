@@ -119,6 +119,14 @@ size_t columnOf(LookupRelationship& row, const FieldRecords& secondary, const st
 
 }  // namespace
 
+std::vector<LookupReference> lookupReferences(const std::string& formula) {
+  std::vector<LookupReference> references;
+  Reference ref;
+  for (size_t from = 0; nextReference(formula, from, ref); from = ref.end)
+    references.push_back({ref.relationship, ref.field});
+  return references;
+}
+
 FormDefinition secondaryLayout(FileSystem& files, const std::string& base) {
   return layoutOf(base, FormDefinition::readFieldRecords(files, "", base).value_or(FieldRecords{}));
 }

@@ -39,6 +39,14 @@ struct LookupRelationship {
   FormDefinition secondary;
 };
 
+// A LOOKUP reference of a formula before translation, names in capitals.
+struct LookupReference {
+  std::string relationship;
+  std::string field;
+};
+// Every reference of the formula, in formula order.
+std::vector<LookupReference> lookupReferences(const std::string& formula);
+
 // Enough of a secondary form to read its records: its fields at their places.
 FormDefinition secondaryLayout(FileSystem& files, const std::string& base);
 

@@ -21,10 +21,11 @@ int32_t checkedLong(double value);
 // One operand of a bracket-free expression: its text without quotes, 'N' or 'T', its
 // value (0 for a text) and whether a "-" sign stood before it.
 struct Operand {
-  std::string text;
+  std::string text;  // empty for a computed number, whose text is made when wanted
   char type = 'T';
   double value = 0;
   bool negative = false;
+  bool computed = false;
 };
 // Types the raw text of an operand: 'N' when it is made of "+- 0123456789." (and
 // quotes) with at least one digit, or is a number in exponent form.

@@ -28,7 +28,15 @@ FormulaCharacterSets formulaCharacterSets(const std::vector<std::string>& startu
   sets.delimiters = line(startupTexts, 5) + kCodes;
   addMissing(sets.delimiters, " (),\"");
   addMissing(sets.delimiters, sets.operators);
+  sets.index();
   return sets;
+}
+
+void FormulaCharacterSets::index() {
+  kinds.fill(0);
+  for (char c : operators) kinds[static_cast<uint8_t>(c)] |= kOperator;
+  for (char c : delimiters) kinds[static_cast<uint8_t>(c)] |= kDelimiter;
+  for (char c : quotes) kinds[static_cast<uint8_t>(c)] |= kQuote;
 }
 
 }  // namespace kl

@@ -12,18 +12,24 @@ namespace kl {
 
 namespace {
 
+// A computed number's text is only wanted when it meets a text: it is made then.
 Operand numberOperand(double value, bool negative = false) {
   Operand op;
   op.type = 'N';
   op.value = checkedValue(value);
-  op.text = formulaNumberText(op.value);
   op.negative = negative;
+  op.computed = true;
   return op;
 }
 
+std::string textOf(const Operand& op) { return op.computed ? formulaNumberText(op.value) : op.text; }
+
 Operand truth(bool value) { return numberOperand(value ? -1 : 0); }
 
-std::string orderingText(const Operand& op) { return op.text == "BLANK" ? " " : upperCase(op.text); }
+std::string orderingText(const Operand& op) {
+  std::string text = textOf(op);
+  return text == "BLANK" ? " " : upperCase(text);
+}
 
 // Byte-wise, a text that is the start of a longer one coming first.
 int compareTexts(const std::string& a, const std::string& b) {
@@ -37,7 +43,7 @@ int compareTexts(const std::string& a, const std::string& b) {
 
 bool equal(const Operand& left, const Operand& right) {
   if (right.type == 'N') return left.value == right.value;
-  return upperCase(left.text) == upperCase(right.text);
+  return upperCase(textOf(left)) == upperCase(textOf(right));
 }
 
 // -1, 0 or 1 for the ordering comparisons.
@@ -80,7 +86,8 @@ Operand arithmetic(char op, const Operand& left, const Operand& right) {
 // a plain decimal that cannot hold the number is an overflow.
 std::string resultText(double value) {
   checkedValue(value);
-  if (!needsExponent(value)) return numberText(value);
+  std::string text = numberText(value);
+  if (text.size() < 2 || text.find('D') == std::string::npos) return text;
   std::string plain = plainDecimal(value);
   bool fraction = plain.starts_with(".") || plain.starts_with("-.");
   if ((plain.size() > 14 && !fraction) || plain == ".00000000000000" || plain == "-.00000000000000")

@@ -1,5 +1,6 @@
 #include "main/formula/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,13 @@ double numericValue(std::string_view text) {
       i = mark;
     }
   }
+  // from_chars reads the same correctly rounded value, quickly; strtod knows what an
+  // exponent out of range gives (infinity, or zero).
+  double value = 0;
+  const char* start = clean.data() + (clean[0] == '+');
+  const char* end = clean.data() + clean.size();
+  std::from_chars_result read = std::from_chars(start, end, value);
+  if (read.ec == std::errc{} && read.ptr == end) return value;
   return std::strtod(clean.c_str(), nullptr);
 }
 
@@ -76,13 +84,19 @@ std::string numberText(double value) {
   return (value < 0 ? "-" : " ") + body;
 }
 
-std::string plainDecimal(double value) {
-  std::string text = plainNumberText(value);
+namespace {
+
+// The plain number text cut to 15 characters.
+std::string cutToFifteen(std::string text) {
   if (text.size() <= 15) return text;
   size_t point = text.find('.');
   if (point != std::string::npos && point + 1 > 14) return text.substr(point - 14, 15);
   return text.substr(0, 15);
 }
+
+}  // namespace
+
+std::string plainDecimal(double value) { return cutToFifteen(plainNumberText(value)); }
 
 bool plainDecimalLosesMagnitude(double value) {
   std::string text = plainNumberText(value);
@@ -91,8 +105,12 @@ bool plainDecimalLosesMagnitude(double value) {
   return point == std::string::npos || point + 1 > 15;
 }
 
+// The digits are worked out once: every field a formula reads passes through here.
 std::string formulaNumberText(double value) {
-  return needsExponent(value) ? plainDecimal(value) : plainNumberText(value);
+  if (value == 0 || !std::isfinite(value)) return "0";
+  DecimalDigits d = DecimalDigits::of(std::fabs(value));
+  std::string text = (value < 0 ? "-" : "") + d.plain();
+  return d.plainWidth() > 16 ? cutToFifteen(std::move(text)) : text;
 }
 
 }  // namespace kl

@@ -103,7 +103,8 @@ void runAssignment(ProcedureRun& run) {
     return;
   }
   s.assignmentTarget = target;
-  run.evaluate(trim(text.substr(equals + 1)), isSystemValue(target) ? 0 : target, ResumePoint::Assignment);
+  // Translation has left no blank outside quotes around the formula.
+  run.evaluate(std::string_view(text).substr(equals + 1), isSystemValue(target) ? 0 : target, ResumePoint::Assignment);
 }
 
 void resumeAssignment(ProcedureRun& run, const std::string& result) {

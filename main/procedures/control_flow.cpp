@@ -2,6 +2,7 @@
 
 #include "main/formula/number_text.h"
 #include "main/procedures/interpreter.h"
+#include "main/procedures/loop_traversal.h"
 #include "main/procedures/status_display.h"
 #include "platform/bytes.h"
 
@@ -112,9 +113,11 @@ void endBlock(ProcedureRun& run) {
   const BlockRecord& enclosing = s.blocks[s.blocks.size() - 2];
   if (ending.ownsStatus && !enclosing.ownsStatus) endStatusDisplay(run);
   if (!enclosing.deriveOff) s.deriveOff = false;
-  if (!enclosing.indexOff) s.indexOff = false;
+  bool indexesWait = !enclosing.indexOff;
+  if (indexesWait) s.indexOff = false;
   if (s.ifStack.size() > ending.ifDepth) s.ifStack.resize(ending.ifDepth);
   s.blocks.pop_back();
+  if (indexesWait) run.rebuildDeferredIndexes();
 }
 
 void runDo(ProcedureRun& run) {
@@ -138,9 +141,11 @@ void runExitDo(ProcedureRun& run) {
     run.fail("EXIT DO without DO");
     return;
   }
+  endLoopsInsideDo(run);
   endBlock(run);
   s.doStack.pop_back();
   run.jumpTo(afterMatchingLoop(s.statements, run.current() + 1));
+  closeLoopFormsWhenIdle(run);
 }
 
 }  // namespace kl

@@ -4,6 +4,7 @@
 
 #include "main/console/system_state.h"
 #include "main/procedures/interpreter.h"
+#include "main/procedures/loop_forms.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/form_locks.h"
 #include "main/storage/pack_form.h"
@@ -28,6 +29,8 @@ CommandResult packCommand(CommandContext& context) {
   std::optional<std::string> base = formBase(context, 5);
   if (!base) return {kCommandFailed, std::string(kUnknownForm)};
   if (!lockRequest(*base, kLockOneForm)) return {kCommandStopsQuietly, ""};
+  // The loops of the run read the form afresh afterwards, not the files it had before.
+  releaseLoopFiles(context.run);
   PackResult result = packForm(context.run.storage(), PackRequest{.base = *base});
   if (result == PackResult::Refused || result == PackResult::InUse) return {kCommandStopsQuietly, ""};
   return {};

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "main/console/boxes.h"
 #include "main/formula/function_names.h"
 #include "main/procedures/assignment.h"
 #include "main/procedures/control_flow.h"
+#include "main/procedures/for_statement.h"
+#include "main/procedures/loop_forms.h"
+#include "main/procedures/loop_traversal.h"
 #include "main/procedures/procedure_loader.h"
 #include "main/procedures/report_output.h"
 #include "main/procedures/statement_dispatch.h"
+#include "main/procedures/temp_form_commands.h"
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 #include "platform/keys.h"
@@ -120,6 +125,10 @@ void ProcedureRun::runOneStatement() {
     return;
   }
   if (userStops()) return;
+  if (s_.loops.advance) {
+    advanceLoop(*this);
+    return;
+  }
   s_.current = s_.pc;
   dispatch();
 }
@@ -164,8 +173,13 @@ void ProcedureRun::dispatch() {
   runStatementKind(kind, *this);
 }
 
-void ProcedureRun::evaluate(std::string formula, int fieldNumber, ResumePoint resume) {
-  s_.request = RunRequest{std::move(formula), fieldNumber, {}, nullptr};
+// The request's strings keep their room from one request to the next: a loop asks for
+// one evaluation per record.
+void ProcedureRun::evaluate(std::string_view formula, int fieldNumber, ResumePoint resume) {
+  s_.request.formula.assign(formula);
+  s_.request.fieldNumber = fieldNumber;
+  s_.request.changed.clear();
+  s_.request.deriveAll = nullptr;
   s_.resume = resume;
   s_.pending = PendingAction::EvaluateFormula;
 }
@@ -174,14 +188,18 @@ void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation t
   bool depends = false;
   if (!s_.blocks.back().deriveOff) {
     depends = all && all->hasDerivedFields();
-    for (RunForm* form : runForms()) depends = depends || form->dependsOn(changed);
+    if (s_.inputForm) depends = depends || s_.inputForm->dependsOn(changed);
+    for (auto& level : s_.loops.levels) depends = depends || (level->derived && level->derived->dependsOn(changed));
   }
   s_.afterDerivation = then;
   if (!depends) {
     finishTheDerivation();
     return;
   }
-  s_.request = RunRequest{"", 0, std::move(changed), all};
+  s_.request.formula.clear();
+  s_.request.fieldNumber = 0;
+  s_.request.changed = std::move(changed);
+  s_.request.deriveAll = all;
   s_.resume = ResumePoint::DerivedValue;
   s_.pending = PendingAction::EvaluateFormula;
 }
@@ -199,6 +217,8 @@ bool ProcedureRun::deriveRequestedFields() {
 std::vector<RunForm*> ProcedureRun::runForms() {
   std::vector<RunForm*> forms;
   if (s_.inputForm) forms.push_back(s_.inputForm.get());
+  for (auto& level : s_.loops.levels)
+    if (level->derived) forms.push_back(level->derived.get());
   return forms;
 }
 
@@ -215,8 +235,7 @@ void ProcedureRun::prepareInputForm(const FormDefinition& definition) {
 void ProcedureRun::finishTheDerivation() {
   switch (s_.afterDerivation) {
     case AfterDerivation::NextStatement: next(); break;
-    case AfterDerivation::LoopBody:
-    case AfterDerivation::NewRecord: failNotAvailable(); break;
+    case AfterDerivation::NewRecord: writeNewRecord(*this); break;
   }
 }
 
@@ -237,7 +256,7 @@ void ProcedureRun::resume(const std::string& result) {
   switch (point) {
     case ResumePoint::IfCondition: resumeIf(*this, result); break;
     case ResumePoint::Assignment: resumeAssignment(*this, result); break;
-    case ResumePoint::SelectionValue: failNotAvailable(); break;
+    case ResumePoint::SelectionValue: resumeSelectionValue(*this, result); break;
     default: break;
   }
 }
@@ -255,7 +274,8 @@ void ProcedureRun::resumeAfterDerivation(bool settled) {
 void ProcedureRun::resumeAfterCommand(int code, const std::string& message) {
   s_.resume = ResumePoint::None;
   s_.pending = PendingAction::None;
-  if (s_.ended) return;  // the command stopped the run itself
+  if (s_.ended) return;    // the command stopped the run itself
+  ++s_.loops.fileChanges;  // it may have written any file
   switch (code) {
     case 0: next(); break;
     case 2:
@@ -305,7 +325,8 @@ std::string ProcedureRun::notAvailableMessage() const {
   return "\"" + text + "\" is not available yet";
 }
 
-// Every end of a run comes here once.
+// Every end of a run comes here once. Index work still held back by INDEX OFF is done,
+// so that no run leaves an index out of step with its records.
 void ProcedureRun::endRun() {
   if (s_.ended) return;
   s_.ended = true;
@@ -313,6 +334,19 @@ void ProcedureRun::endRun() {
   s_.resume = ResumePoint::None;
   s_.externalFile.file.reset();
   output_.close(*this);
+  rebuildDeferredIndexes();
+  closeLoopForms(*this);
+  removeTemporaryForm(*this);
+}
+
+void ProcedureRun::rebuildDeferredIndexes() {
+  DeferredIndexes& deferred = s_.loops.deferred;
+  if (deferred.empty()) return;
+  Console& console = system_.console;
+  std::string covered = console.saveRectangle(9, 9, 15, 71);
+  messageBox(system_, 9, 10, 15, 70, system_.colours.firstWindow);
+  deferred.rebuild(storage_.indexes);
+  console.restoreRectangle(9, 9, covered);
 }
 
 bool ProcedureRun::failOnFileError(int code) {

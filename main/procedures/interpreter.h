@@ -74,7 +74,7 @@ class ProcedureRun {
   void jumpTo(int statement) { s_.pc = statement; }
 
   // Hands a formula to the caller; the run goes on at the resume point with its result.
-  void evaluate(std::string formula, int fieldNumber, ResumePoint resume);
+  void evaluate(std::string_view formula, int fieldNumber, ResumePoint resume);
   // Has the derived fields that depend on the changed ones recomputed (unless the current
   // block is in DERIVE OFF or nothing depends on them), then goes on as `then` says.
   // With a form, every derived field of that form.
@@ -97,6 +97,10 @@ class ProcedureRun {
   // A statement a later part of the system builds: the run stops, naming it.
   void failNotAvailable();
   std::string notAvailableMessage() const;
+
+  // INDEX OFF has ended: the indexes whose work was held back are built again, a box on
+  // rows 9 to 15 showing the progress.
+  void rebuildDeferredIndexes();
 
   // Translates a formula in place against the run's fields.
   void translate(std::string& text) const;

@@ -52,7 +52,7 @@ void InterpreterSession::serve(Service service) {
   }
 }
 
-void InterpreterSession::evaluateFormula(SystemState& state) {
+void InterpreterSession::evaluateFormula(SystemState&) {
   serve([&] {
     const RunRequest& request = run_.request();
     if (run_.resumePoint() == ResumePoint::DerivedValue) {

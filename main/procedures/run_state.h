@@ -10,6 +10,7 @@
 #include "main/console/system_state.h"
 #include "main/formula/translate.h"
 #include "main/procedures/external_file.h"
+#include "main/procedures/loop_level.h"
 #include "main/procedures/report_layout.h"
 #include "main/procedures/run_fields.h"
 #include "main/procedures/run_form.h"
@@ -28,6 +29,7 @@ struct BlockRecord {
   bool indexOff = false;    // INDEX OFF was in force when the block began
   bool deriveOff = false;   // DERIVE OFF was in force when the block began
   size_t ifDepth = 1;       // the IF stack when the block began, restored when it ends
+  int loopLevel = 0;        // the FOR level of a FOR block; 0 for a DO
 };
 
 // What the run waits for when a step returns with a pending action.
@@ -44,7 +46,6 @@ enum class ResumePoint {
 // After the derived fields were recomputed, the run goes on with...
 enum class AfterDerivation {
   NextStatement,  // the statement after the current one
-  LoopBody,       // the first statement of the current FOR loop's body
   NewRecord,      // writing the NEW RECORD of the current loop
 };
 
@@ -92,9 +93,11 @@ struct RunState {
   std::string statusText = "Running";
   int destination = 1;  // 1 screen, 2 printer, 4 disk
 
+  RecordLoops loops;
   StatusDisplay status;
-  std::map<int, std::vector<StatusItem>> statusItems;  // prepared DISPLAY STATUS lines by statement
-  std::map<int, int> declared;                         // DECLARE VARIABLES statement -> entries it added
+  std::map<int, std::vector<StatusItem>> statusItems;         // prepared DISPLAY STATUS lines by statement
+  std::map<int, int> declared;                                // DECLARE VARIABLES statement -> entries it added
+  std::map<int, std::vector<std::pair<int, int>>> copyPairs;  // COPY ALL FROM statement -> (target, source)
 
   PendingAction pending = PendingAction::None;
   ResumePoint resume = ResumePoint::None;

@@ -5,10 +5,14 @@
 #include "main/procedures/assignment.h"
 #include "main/procedures/control_flow.h"
 #include "main/procedures/declarations.h"
+#include "main/procedures/for_statement.h"
 #include "main/procedures/interpreter.h"
+#include "main/procedures/loop_traversal.h"
+#include "main/procedures/record_commands.h"
 #include "main/procedures/report_statements.h"
 #include "main/procedures/run_endings.h"
 #include "main/procedures/status_display.h"
+#include "main/procedures/temp_form_commands.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -20,24 +24,22 @@ using M = StatementMatch;
 void notAvailable(ProcedureRun& run) { run.failNotAvailable(); }
 void listVariables(ProcedureRun& run) { run.requestVariableListing(); }
 void externalCommand(ProcedureRun& run) { run.requestExternalCommand(); }
-// With no record loop open NEXT does nothing.
-void nextRecord(ProcedureRun& run) { run.next(); }
 
 const std::vector<StatementKind> kKinds = {
     {{"LIST VARIABLES"}, M::Exact, listVariables},
     {{"LINE FEED"}, M::Exact, runLineFeed},
-    {{"RENAME TEMP AS"}, M::Prefix, notAvailable},
-    {{"CREATE TEMP AS"}, M::Prefix, notAvailable},
-    {{"CLEAR RECORDS FROM"}, M::Prefix, notAvailable},
+    {{"RENAME TEMP AS"}, M::Prefix, runRenameTemp},
+    {{"CREATE TEMP AS"}, M::Prefix, runCreateTemp},
+    {{"CLEAR RECORDS FROM"}, M::Prefix, runClearRecords},
     {{"EXIT PROCEDURE"}, M::Exact, runExitProcedure},
     {{"RECALL INPUT SCREEN"}, M::Exact, runRecallInputScreen},
     {{"RUN "}, M::Prefix, runChain},
-    {{"SKIPREC", "SKIP RECORD"}, M::Exact, notAvailable},
-    {{"SKIPGRP", "SKIP GROUP"}, M::Exact, notAvailable},
+    {{"SKIPREC", "SKIP RECORD"}, M::Exact, runSkipRecord},
+    {{"SKIPGRP", "SKIP GROUP"}, M::Exact, runSkipGroup},
     {{"SUBINDEX "}, M::Prefix, notAvailable},
     {{"PAGE FEED"}, M::Exact, runPageFeed},
     {{"10 CPI", "12 CPI", "17 CPI"}, M::Exact, runCharactersPerInch},
-    {{"COPY ALL FROM"}, M::Prefix, notAvailable},
+    {{"COPY ALL FROM"}, M::Prefix, runCopyAllFrom},
     {{"DO"}, M::Exact, runDo},
     {{"LOOP"}, M::Exact, runLoop},
     {{"EXIT DO"}, M::Exact, runExitDo},
@@ -47,13 +49,13 @@ const std::vector<StatementKind> kKinds = {
     {{"IF "}, M::Prefix, runIf},
     {{"ELSE"}, M::Exact, runElse},
     {{"END IF"}, M::Exact, runEndIf},
-    {{"FOR "}, M::Prefix, notAvailable},
-    {{"EXIT FOR"}, M::Exact, notAvailable},
-    {{"NEXT"}, M::Exact, nextRecord},
+    {{"FOR "}, M::Prefix, runFor},
+    {{"EXIT FOR"}, M::Exact, runExitFor},
+    {{"NEXT"}, M::Exact, runNext},
     {{"DISPLAY STATUS"}, M::Prefix, runDisplayStatus},
-    {{"RESET SEQUENCE"}, M::Exact, notAvailable},
-    {{"UPDATE RECORD"}, M::Exact, notAvailable},
-    {{"DELETE RECORD", "DELETE RECORDS"}, M::Exact, notAvailable},
+    {{"RESET SEQUENCE"}, M::Exact, runResetSequence},
+    {{"UPDATE RECORD"}, M::Exact, runUpdateRecord},
+    {{"DELETE RECORD", "DELETE RECORDS"}, M::Exact, runDeleteRecord},
     {{"DECLARE VARIABLES"}, M::Exact, runDeclareVariables},
     {{"DECLARE OUTPUT FIELDS"}, M::Exact, skipOutputDeclaration},
     {{}, M::Assignment, runAssignment},

@@ -1,20 +1,26 @@
 #include "main/storage/decimal_digits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kl {
 
+// The 16 significant digits, correctly rounded, as printf's "%.15e" gives them; to_chars
+// writes them many times faster, and formulas turn every value into digits.
 DecimalDigits DecimalDigits::of(double magnitude) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
   DecimalDigits d;
   const char* p = buffer;
-  for (; *p && *p != 'e'; ++p)
+  for (; p < written.ptr && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') d.digits += *p;
-  if (*p == 'e') d.exponent = std::atoi(p + 1);
+  if (p < written.ptr && *p == 'e') {
+    const char* e = p + 1;
+    if (e < written.ptr && *e == '+') ++e;
+    std::from_chars(e, written.ptr, d.exponent);
+  }
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }

@@ -70,8 +70,8 @@ std::vector<ChoiceDirectoryEntry> readChoiceDirectory(FileSystem& files) {
 
 bool sameTitle(std::string_view a, std::string_view b) { return upperCase(trim(a)) == upperCase(trim(b)); }
 
-std::optional<FormDirectoryEntry> findForm(FileSystem& files, std::string_view title) {
-  return findEntry<FormDirectoryEntry>(files, kFormDirectory, title);
+std::optional<FormDirectoryEntry> findForm(FileSystem& files, std::string_view title, std::string_view directory) {
+  return findEntry<FormDirectoryEntry>(files, std::string(directory) + std::string(kFormDirectory), title);
 }
 std::optional<ProcedureDirectoryEntry> findProcedure(FileSystem& files, std::string_view title) {
   return findEntry<ProcedureDirectoryEntry>(files, kProcedureDirectory, title);

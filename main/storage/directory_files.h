@@ -54,7 +54,8 @@ std::vector<ChoiceDirectoryEntry> readChoiceDirectory(FileSystem& files);
 
 // Titles match without regard to letter case or surrounding blanks.
 bool sameTitle(std::string_view a, std::string_view b);
-std::optional<FormDirectoryEntry> findForm(FileSystem& files, std::string_view title);
+// directory: the prefix of another data directory whose BASE.DIR is searched.
+std::optional<FormDirectoryEntry> findForm(FileSystem& files, std::string_view title, std::string_view directory = {});
 std::optional<ProcedureDirectoryEntry> findProcedure(FileSystem& files, std::string_view title);
 std::optional<ChoiceDirectoryEntry> findChoiceList(FileSystem& files, std::string_view title);
 

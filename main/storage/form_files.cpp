@@ -1,5 +1,7 @@
 #include "main/storage/form_files.h"
 
+#include <algorithm>
+
 namespace kl {
 
 namespace {
@@ -41,6 +43,15 @@ std::string dataFileName(std::string_view directory, std::string_view base) {
 
 std::string preparedImageFileName(std::string_view directory, std::string_view base) {
   return withExtension(directory, base, ".PPR");
+}
+
+std::string privateEntriesName(std::string_view name, size_t directoryLength, std::string_view terminalId) {
+  std::string code = std::string(2 - std::min<size_t>(terminalId.size(), 2), '0') + std::string(terminalId);
+  code = code.substr(code.size() - 2);
+  std::string renamed(name);
+  if (renamed.size() < directoryLength + 3) return renamed;
+  renamed.replace(directoryLength + 1, 2, code);
+  return renamed;
 }
 
 }  // namespace kl

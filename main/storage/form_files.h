@@ -24,4 +24,9 @@ std::string definitionFileName(std::string_view directory, std::string_view base
 std::string dataFileName(std::string_view directory, std::string_view base);
 std::string preparedImageFileName(std::string_view directory, std::string_view base);
 
+// The name of a form file of a terminal's private entries: the second and third
+// characters after the directory prefix replaced by the terminal's two-digit code. A name
+// too short for that is kept.
+std::string privateEntriesName(std::string_view name, size_t directoryLength, std::string_view terminalId);
+
 }  // namespace kl

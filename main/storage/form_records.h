@@ -74,6 +74,9 @@ class FormRecords {
 
   // Private entries leave the sequence counter as it is.
   void setSequenceUpdates(bool on) { sequenceUpdates_ = on; }
+  // The counter in the definition file (read once while the files are open); the form's
+  // own value when the definition is missing.
+  double sequenceCounter();
   // Forgets the sizes and the counter: the next call reads them from the files.
   void refresh();
   void close();
@@ -83,7 +86,6 @@ class FormRecords {
   File* dataFile(bool forWriting);
   uint64_t dataSize();
   std::string recordBytes(char status, const Record& record, std::string base) const;
-  double sequenceCounter();
   void advanceSequenceCounter(double next);
   std::string indexFileOf(const FieldDescriptor& field) const;
   std::string keyOf(const std::string& value, int32_t n) const;

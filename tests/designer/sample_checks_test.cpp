@@ -3,6 +3,8 @@
 // the relationships resolve.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "main/admin/relationships.h"
 #include "main/storage/choice_list_file.h"
 #include "main/storage/directory_files.h"
@@ -110,7 +112,10 @@ TEST_F(SampleChecks, DirectoryFilesAreSortedAndMatchTheTitlesOfTheirFiles) {
     EXPECT_EQ(titleAt(files, e.fileName + ".PRO", 20), e.title);
     titles.push_back(e.title);
   }
-  EXPECT_EQ(titles.size(), 13u);
+  size_t sources = 0;
+  for (const auto& e : std::filesystem::directory_iterator(testing::projectFolder("data/sample")))
+    sources += e.path().extension() == ".proc";
+  EXPECT_EQ(titles.size(), sources) << "one entry for each procedure source";
   EXPECT_TRUE(sorted(titles));
   titles.clear();
   for (const ChoiceDirectoryEntry& e : readChoiceDirectory(files)) {

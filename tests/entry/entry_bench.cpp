@@ -1,31 +1,19 @@
 #include "tests/entry/entry_bench.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "main/console/message_file.h"
 #include "main/formula/function_names.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl::testing {
-
-namespace {
-
-std::string shippedMessageFile() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build") + "/demo/KL.MSG", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 EntryBench::EntryBench(const std::map<std::string, std::string>& sources) {
   for (const auto& [name, text] : sources) sources_.add("app", name, text);
   buildFolders({projectFolder("data/system"), sources_.folder("app")}, sys.dir.path());
-  sys.dir.write("KL.MSG", shippedMessageFile());
+  sys.dir.write("KL.MSG", shippedFile("KL.MSG"));
   sys.state.messages = readMessageBlock(sys.files, "KL.MSG", kEntryScreenBlock);
   sys.state.functionNames = builtInFunctionNames();
   sys.state.dictionaryMissing = true;

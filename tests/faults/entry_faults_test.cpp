@@ -4,10 +4,6 @@
 // a record for a value it does not hold.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_screen.h"
@@ -18,6 +14,7 @@
 #include "tests/designer/design_fixtures.h"
 #include "tests/faults/fault_loop.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
@@ -60,14 +57,6 @@ constexpr EntryCase kCases[] = {
     {"Delete", "{F5}{F7}{wait 1000}x{wait 50}{Esc}{wait 50}y"},
 };
 
-std::string shippedMessageFile() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build") + "/demo/KL.MSG", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class EntryFaults : public ::testing::TestWithParam<std::tuple<EntryCase, FaultKind>> {};
 
 TEST_P(EntryFaults, FilesStayInStep) {
@@ -77,14 +66,10 @@ TEST_P(EntryFaults, FilesStayInStep) {
   testing::SourceTree sources;
   sources.add("app", "items.form", kForm);
   testing::buildFolders({sources.folder("app")}, dir.path());
-  dir.write("KL.MSG", shippedMessageFile());
+  dir.write("KL.MSG", testing::shippedFile("KL.MSG"));
   PosixFileSystem disk(dir.path(), DriveMap{});
   const auto before = testing::snapshot(dir.path());
-  auto restore = [&] {
-    for (const auto& [name, bytes] : testing::snapshot(dir.path()))
-      if (!before.count(name)) std::remove(dir.file(name).c_str());
-    for (const auto& [name, bytes] : before) dir.write(name, bytes);
-  };
+  auto restore = [&] { testing::restoreSnapshot(dir.path(), before); };
   auto form = [&] { return *FormDefinition::read(disk, "", "ITEMS", FormLoadSettings{}).form; };
   int32_t liveBefore = 3;
 

@@ -1,8 +1,12 @@
 // Arbitrary procedure files: reading them and cutting their text into statements never
 // crashes or reads out of bounds, every statement names a line of the text, and a bounded
-// number of interpreter steps over them ends cleanly.
+// number of interpreter steps over them ends cleanly, loops over a small form included.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "main/console/system_state.h"
 #include "main/procedures/interpreter_session.h"
@@ -11,10 +15,39 @@
 #include "main/storage/form_storage.h"
 #include "platform/headless_terminal.h"
 #include "tests/fuzz/fuzz_files.h"
+#include "tools/kldesign/application.h"
+#include "tools/kldesign/build.h"
 
 namespace {
 
 constexpr int kSteps = 200;
+
+// A small form for the loops to read and write, built once by the designer and written
+// afresh before every input, so that no input sees what an earlier one did to it.
+const std::map<std::string, std::string>& itemsForm() {
+  static const std::map<std::string, std::string> files = [] {
+    std::string root = kl::fuzz::scratchDirectory();
+    std::filesystem::create_directories(root + "/src");
+    std::filesystem::create_directories(root + "/template");
+    std::ofstream(root + "/src/items.form") << "form ITEMS\ntitle Items\npage\n[CODE ] [NAME      ] [TWICE ]\n"
+                                               "end page\nfield CODE\n  type INTEGER\n  unique\nfield NAME\n"
+                                               "  indexed\nfield TWICE\n  type INTEGER\n  formula CODE * 2\n"
+                                               "records CODE | NAME | TWICE\n  1 | Anchor | 2\n  2 | buoy | 4\n"
+                                               "deleted: 3 | Cleat | 6\n  4 | Davit | 8\n";
+    kl::design::Application app = kl::design::readApplication({root + "/src"});
+    kl::PosixFileSystem disk(root, {});
+    kl::design::buildApplication(disk, app, "template");
+    std::map<std::string, std::string> bytes;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/template")) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::ostringstream b;
+      b << in.rdbuf();
+      bytes[e.path().filename().string()] = b.str();
+    }
+    return bytes;
+  }();
+  return files;
+}
 
 void checkReading(kl::FileSystem& fs) {
   auto file = fs.open("FUZZ.PRO", kl::OpenMode::Read);
@@ -63,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string messages = kl::fuzz::demoFile("KL.MSG");
   auto& fs = kl::fuzz::scratchFiles();
   fs.writeWholeFile("KL.MSG", messages);
+  for (const auto& [name, bytes] : itemsForm()) fs.writeWholeFile(name, bytes);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   bool wholeFile = input.empty() || (static_cast<uint8_t>(input[0]) & 1) == 0;
   if (!input.empty()) input.remove_prefix(1);

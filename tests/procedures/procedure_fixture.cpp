@@ -1,9 +1,5 @@
 #include "tests/procedures/procedure_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -13,6 +9,7 @@
 #include "main/storage/decimal_digits.h"
 #include "main/storage/directory_files.h"
 #include "platform/bytes.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl::testing {
 
@@ -35,19 +32,11 @@ class KeptSession : public ProcedureSession {
   ProcedureSession& session_;
 };
 
-std::string shippedMessageFile() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build") + "/demo/KL.MSG", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 }  // namespace
 
 ProcedureFixture::ProcedureFixture() : disk(dir.path(), DriveMap{}) {
   state.colours = computeColourRoles(schemeColours(2), 2, false);
-  std::string messages = shippedMessageFile();
+  std::string messages = shippedFile("KL.MSG");
   if (messages.empty()) throw std::runtime_error("no KL.MSG: KL_BUILD_DIR names the build folder");
   dir.write("KL.MSG", messages);
 }

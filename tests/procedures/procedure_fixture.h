@@ -39,6 +39,8 @@ class ProcedureFixture {
                  const std::string& destination = "disk");
   // Builds the sources into the data directory.
   void build();
+  // The folder the sources are written to.
+  std::string sourceFolder() const { return tree_.folder("app"); }
   // Runs the procedure with this title as the menu item would.
   void run(const std::string& title);
   // The same for a run that ends in the error box, with the key that closes the box.

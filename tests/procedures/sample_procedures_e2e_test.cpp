@@ -1,12 +1,23 @@
 // The sample application's procedures in a real terminal: "Interest table" runs from the
-// menus, shows its status, pauses on Enter, chains to "Interest summary", and stops on Esc.
+// menus, shows its status, pauses on Enter, chains to "Interest summary", and stops on Esc;
+// "Price rise" rewrites every product, and the files agree afterwards.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include "main/storage/field_values.h"
+#include "main/storage/form_definition.h"
+#include "main/storage/form_records.h"
+#include "main/storage/index_store.h"
+#include "platform/posix_file_system.h"
+#include "tests/faults/store_checks.h"
+#include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -73,6 +84,48 @@ TEST_F(SampleProcedures, EscStopsTheInterestTable) {
   ASSERT_TRUE(term->waitFor("1   Interest table")) << term->capture();
   EXPECT_FALSE(dir.exists("PROCVAR.R1")) << "the chained procedure never ran";
   EXPECT_TRUE(term->waitForGone("Running")) << term->capture();
+}
+
+// The live products of a data directory: price, VAT rate, VAT amount and price with VAT
+// by record.
+std::map<int32_t, std::array<double, 4>> prices(const std::string& directory) {
+  PosixFileSystem files(directory, {});
+  FormDefinition form = *FormDefinition::read(files, "", "PRODUCT", FormLoadSettings{}).form;
+  testing::StorageReportLog report;
+  IndexStore indexes(files, report);
+  FormRecords records(files, form, indexes);
+  std::map<int32_t, std::array<double, 4>> out;
+  Record r;
+  for (int32_t n = 1; n <= records.recordCount(); ++n) {
+    if (records.readRecord(n, r) != kLiveRecord) continue;
+    auto number = [&](const char* name) {
+      return storedNumber(r.values[size_t(form.fields.find(name) - 1)]).value_or(0);
+    };
+    out[n] = {number("PRICE"), number("VAT RATE"), number("VAT AMOUNT"), number("PRICE INC VAT")};
+  }
+  return out;
+}
+
+TEST_F(SampleProcedures, PriceRiseRewritesEveryProductWithItsDerivedFields) {
+  std::map<int32_t, std::array<double, 4>> before = prices(dir.path());
+  term->sendKeys("2", true);
+  ASSERT_TRUE(term->waitFor("56 prices raised by 5%", 10000)) << term->capture();
+  ASSERT_TRUE(term->waitFor("1   Interest table", 5000)) << term->capture();
+  std::map<int32_t, std::array<double, 4>> after = prices(dir.path());
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [record, old] : before) {
+    const auto& [price, rate, vat, withVat] = after.at(record);
+    // Round(x, 2) rounds the decimal digits of x, halves upwards.
+    EXPECT_NEAR(price, std::round(old[0] * 105 + 1e-7) / 100, 1e-9) << "record " << record;
+    EXPECT_NEAR(price + vat, withVat, 0.011) << "the price with VAT follows, record " << record;
+    if (rate == 1) {
+      EXPECT_NEAR(vat, std::round(price * 17.5) / 100, 0.011) << "the VAT follows, record " << record;
+    }
+  }
+  PosixFileSystem files(dir.path(), {});
+  testing::IndexAgreement agreement =
+      testing::compareIndexes(files, *FormDefinition::read(files, "", "PRODUCT", FormLoadSettings{}).form);
+  EXPECT_TRUE(agreement.agrees()) << agreement.describe();
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "bench/bench_data.h"
+
+#include <chrono>
+#include <random>
+
+namespace kl::bench {
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+Dataset makeDataset(int records, unsigned seed) {
+  std::mt19937 random(seed);
+  Dataset d;
+  for (int i = 0; i < records; ++i) {
+    std::string name;
+    if (i > 0 && random() % 10 == 0) {
+      name = d.names[random() % d.names.size()];
+      for (char& c : name)
+        if (random() % 2) c = static_cast<char>(c ^ 0x20);  // the same key in other letters
+    } else {
+      size_t length = 6 + random() % 14;
+      for (size_t c = 0; c < length; ++c) name += static_cast<char>((c == 0 ? 'A' : 'a') + random() % 26);
+    }
+    d.names.push_back(name);
+    d.amounts.push_back(static_cast<double>(random() % 10000000) / 100);
+  }
+  return d;
+}
+
+}  // namespace kl::bench

@@ -1,0 +1,32 @@
+#pragma once
+// What a FOR statement asks for, read from the text after "FOR ": the form (a title of
+// BASE.DIR, TEMP or PICKLIST), a directory in brackets, an alias, the selection and the
+// suffixes UNIQUE, NO LOCK and PRIVATE.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kl {
+
+struct ForSpecification {
+  std::string form;       // upper case
+  std::string directory;  // "" for the data directory, else ending in "\"
+  std::string alias;
+  // "ALL", "NEW", "=  ", "GOE", "GRT", "LOE", "LES", "ORD", "REV"
+  std::string mode = "ALL";
+  std::string field;  // the criterion's field, as written
+  std::string value;  // the criterion's value formula, as written
+  int subindex = 0;   // WITH SUBINDEXn: n (1 for a blank)
+  bool unique = false;
+  bool noLock = false;
+  bool isPrivate = false;
+
+  bool indexed() const { return mode != "ALL" && mode != "NEW"; }
+  bool needsValue() const { return mode != "ALL" && mode != "NEW" && mode != "ORD" && mode != "REV"; }
+  std::string prefix() const { return alias.empty() ? form : alias; }
+};
+
+// Nothing when a "(" has no ")".
+std::optional<ForSpecification> parseForSpecification(std::string_view text);
+
+}  // namespace kl

@@ -1,0 +1,204 @@
+#include "main/procedures/loop_traversal.h"
+
+#include "main/procedures/control_flow.h"
+#include "main/procedures/interpreter.h"
+#include "main/procedures/loop_forms.h"
+#include "main/storage/form_storage.h"
+#include "main/storage/sequence_counter.h"
+
+namespace kl {
+
+namespace {
+
+char matchClassOf(const LoopLevel& level) { return level.keyClass == 'N' ? 'N' : 'E'; }
+
+// The number of keys equal to the selection, the first match just found; the cursor
+// stays on that match.
+int countCopies(IndexStore& indexes, const LoopLevel& level) {
+  IndexCursor first = indexes.cursor();
+  int copies = 1;
+  while (indexes.searchKey(level.indexFile, level.keyLength, level.selection, 2, matchClassOf(level))) ++copies;
+  indexes.restoreCursor(first);
+  return copies;
+}
+
+// The record number of the next index entry in the loop's order; 0 at the end. The
+// cursor is the loop's own between two calls: the body may walk other indexes.
+int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
+  IndexStore& indexes = run.storage().indexes;
+  const std::string& file = level.indexFile;
+  int k = level.keyLength;
+  const std::string& mode = level.spec.mode;
+  bool first = level.firstSearch == 1;
+  bool leaveGroup = level.skipGroup;
+  const char* walk = level.spec.unique || leaveGroup ? "U" : " ";
+  level.skipGroup = false;
+  level.firstSearch = 2;
+  if (!first) indexes.restoreCursor(level.cursor);
+  int32_t n = 0;
+  if (mode == "=  ") {
+    if (first) {
+      n = indexes.searchKey(file, k, level.selection, 1, matchClassOf(level));
+      if (n) run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
+    } else if (!level.spec.unique && !leaveGroup) {
+      n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
+    }
+  } else if (mode == "ORD" || mode == "GOE" || mode == "GRT") {
+    if (first && mode == "ORD") indexes.rewindIndex(file, k);
+    if (first && mode != "ORD") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "GRT");
+    n = indexes.nextEntry(file, k, walk, first);
+  } else {
+    if (first && mode == "REV") indexes.windToEnd(file, k);
+    if (first && mode != "REV") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "LOE");
+    n = indexes.previousEntry(file, k, walk, first);
+  }
+  level.cursor = indexes.cursor();
+  return n;
+}
+
+void resetSystemFields(ProcedureRun& run, const LoopLevel& level) {
+  for (LoopSystemField f : {kTotalCopies, kTotalRecords, kRecordNumber})
+    run.fields().setNumber(level.systemField(f), 0);
+}
+
+// The blocks above the level's own FOR block end first (a DO, or an inner loop).
+void endBlocksAbove(ProcedureRun& run, const LoopLevel& level) {
+  RunState& s = run.state();
+  while (s.blocks.size() > 1 && s.blocks.back().loopLevel != level.number) {
+    if (LoopLevel* inner = s.loops.level(s.blocks.back().loopLevel)) {
+      endLoop(run, *inner, false);
+      continue;
+    }
+    if (!s.doStack.empty()) s.doStack.pop_back();
+    endBlock(run);
+  }
+}
+
+}  // namespace
+
+void advanceLoop(ProcedureRun& run) {
+  RunState& s = run.state();
+  LoopLevel* level = s.loops.currentLevel();
+  s.loops.advance = false;
+  if (!level) return;
+  s.current = level->forStatement;
+  RunFields& fields = run.fields();
+  Record record;
+  while (level->slots > 0) {
+    int32_t n = 0;
+    if (level->spec.mode == "ALL") {
+      n = level->current < level->slots ? level->current + 1 : 0;
+      if (n) level->current = n;
+    } else {
+      n = nextIndexed(run, *level);
+    }
+    if (n == 0) break;
+    if (level->records->readRecord(n, record) != kLiveRecord) continue;
+    for (int f = 1; f <= level->fieldCount && static_cast<size_t>(f) <= record.values.size(); ++f)
+      fields.value(level->firstEntry + f - 1) = record.values[static_cast<size_t>(f) - 1];
+    level->current = n;
+    fields.setNumber(level->systemField(kRecordNumber), n);
+    return;
+  }
+  endLoop(run, *level, true);
+}
+
+void endLoop(ProcedureRun& run, LoopLevel& level, bool jump) {
+  RunState& s = run.state();
+  endBlocksAbove(run, level);
+  if (s.blocks.size() > 1 && s.blocks.back().loopLevel == level.number) endBlock(run);
+  resetSystemFields(run, level);
+  level.current = 0;
+  level.firstSearch = 1;
+  level.active = false;
+  s.loops.current = level.parent;
+  s.loops.advance = false;
+  if (jump) run.jumpTo(level.nextStatement + 1);
+  closeLoopFormsWhenIdle(run);
+}
+
+void endLoopsInsideDo(ProcedureRun& run) {
+  RunState& s = run.state();
+  while (s.blocks.size() > 1)
+    if (LoopLevel* level = s.loops.level(s.blocks.back().loopLevel))
+      endLoop(run, *level, false);
+    else
+      return;
+}
+
+void closeLoopFormsWhenIdle(ProcedureRun& run) {
+  RunState& s = run.state();
+  if (!s.doStack.empty()) return;
+  for (auto& level : s.loops.levels)
+    if (level->active) return;
+  if (!s.loops.levels.empty()) closeLoopForms(run);
+}
+
+void runNext(ProcedureRun& run) {
+  RunState& s = run.state();
+  LoopLevel* level = s.loops.currentLevel();
+  if (!level) {
+    run.next();
+    return;
+  }
+  if (level->spec.mode == "NEW") {
+    run.deriveAfterChange({}, AfterDerivation::NewRecord, level->derived.get());
+    return;
+  }
+  run.jumpTo(level->forStatement + 1);
+  s.loops.advance = true;
+}
+
+void runExitFor(ProcedureRun& run) {
+  LoopLevel* level = run.state().loops.currentLevel();
+  if (!level) {
+    run.next();
+    return;
+  }
+  endLoop(run, *level, true);
+}
+
+void runSkipRecord(ProcedureRun& run) {
+  RunState& s = run.state();
+  LoopLevel* level = s.loops.currentLevel();
+  if (!level) {
+    run.next();
+    return;
+  }
+  if (s.ifStack.size() > 1) s.ifStack.pop_back();
+  run.jumpTo(level->forStatement + 1);
+  s.loops.advance = level->spec.mode != "NEW";
+}
+
+void runSkipGroup(ProcedureRun& run) {
+  LoopLevel* level = run.state().loops.currentLevel();
+  if (level) level->skipGroup = true;
+  runSkipRecord(run);
+}
+
+void writeNewRecord(ProcedureRun& run) {
+  RunState& s = run.state();
+  LoopLevel* level = s.loops.currentLevel();
+  if (!level) {
+    run.next();
+    return;
+  }
+  RunFields& fields = run.fields();
+  Record record = blankRecord(level->form);
+  for (int f = 1; f <= level->fieldCount; ++f)
+    record.values[static_cast<size_t>(f) - 1] = fields.value(level->firstEntry + f - 1);
+  // The counter the record takes is the loop's SEQUENCE, which the body may have set.
+  std::optional<double> sequence = fields.number(level->systemField(kSequence));
+  FileSystem& files = run.system().files;
+  bool written =
+      !level->picklist && !level->spec.isPrivate && sequence && *sequence != level->records->sequenceCounter();
+  if (written) writeSequenceCounter(files, level->form.definitionFile(), *sequence);
+  level->indexes->deferring = s.blocks.back().indexOff;
+  if (written) level->filesSeen = -1;  // the counter was written around the records
+  s.loops.catchUp(*level);
+  level->records->appendRecord(record);
+  s.loops.changedBy(*level);
+  endLoop(run, *level, true);
+}
+
+}  // namespace kl
