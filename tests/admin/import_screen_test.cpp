@@ -67,10 +67,11 @@ struct Sample {
 
 TEST(ImportScreen, TheStructureReportGoesToTheViewer) {
   Sample s;
-  ASSERT_EQ(std::system(("cd '" + s.dir.path() +
-                         "' && dbfcreate SHP.DBF -s CITY 12 -n COUNT 6 0 >/dev/null && dbfadd SHP.DBF Oslo 7 >/dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("cd '" + s.dir.path() +
+                   "' && dbfcreate SHP.DBF -s CITY 12 -n COUNT 6 0 >/dev/null && dbfadd SHP.DBF Oslo 7 >/dev/null")
+                      .c_str()),
+      0);
   s.dir.write("NOTDBF.TXT", "just text, no header at all\r\n");
   std::string shown, report;
   ImportViewer viewer = [&](SystemState& state, const std::string& file, const std::string&) {
