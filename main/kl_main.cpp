@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/admin/backup_data.h"
+#include "main/admin/import_menu.h"
 #include "main/admin/option_dialogs.h"
 #include "main/admin/paper_dialog.h"
 #include "main/admin/printer_dialog.h"
@@ -69,6 +70,8 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
   actions.add(action::RestoreData,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
+  actions.add(action::Import,
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::importMenu(state, storage, nullptr); });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }

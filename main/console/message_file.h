@@ -60,7 +60,7 @@ inline constexpr MessageBlockShape kMessageBlocks[] = {
     {kRebuildDirectoriesBlock, 5},
     {kProcedureBlock3, 88},
     {kImportSourceBlock, 2},
-    {kImportBlock, 17},
+    {kImportBlock, 20},
     {kImportMenuBlock, 6},
     {kDbaseReportBlock, 18},
     {kCommonItemsBlock, 9},
