@@ -1,6 +1,5 @@
 #include "main/admin/backup_header.h"
 
-
 #include "platform/bytes.h"
 
 namespace kl {

@@ -29,6 +29,46 @@ Record blankRecord(const FormDefinition& form) {
 FormRecords::FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes)
     : files_(files), form_(form), indexes_(indexes) {}
 
+// One call's lock. After a write this object knows the files as it left them, so the
+// generation its own write moved on to is its own.
+class FormRecords::Access {
+ public:
+  Access(FormRecords& records, FormAccessKind kind) : records_(records), kind_(kind) {
+    FormLocks* locks = records.indexes_.formLocks();
+    if (!locks) return;
+    lock_.emplace(locks, records.lockPath(), kind);
+    records.catchUp(lock_->changedElsewhere());
+  }
+  ~Access() {
+    if (!lock_) return;
+    lock_.reset();
+    if (kind_ == FormAccessKind::Write)
+      records_.generation_ = records_.indexes_.formLocks()->generation(records_.lockPath());
+  }
+  Access(const Access&) = delete;
+  Access& operator=(const Access&) = delete;
+
+ private:
+  FormRecords& records_;
+  FormAccessKind kind_;
+  std::optional<FormAccess> lock_;
+};
+
+FormRecords::Reading::Reading(FormRecords& records) : records_(records) {
+  if (FormLocks* locks = records.indexes_.formLocks()) {
+    lock_ = std::make_unique<FormAccess>(locks, records.lockPath(), FormAccessKind::Read);
+    records.catchUp(lock_->changedElsewhere());
+  }
+}
+
+FormRecords::Reading::~Reading() = default;
+
+void FormRecords::catchUp(bool changedElsewhere) {
+  uint64_t now = indexes_.formLocks()->generation(lockPath());
+  if (changedElsewhere || generation_ != now) refresh();
+  generation_ = now;
+}
+
 FormRecords::~FormRecords() = default;
 
 void FormRecords::refresh() {
@@ -66,6 +106,7 @@ uint64_t FormRecords::dataSize() {
 
 int32_t FormRecords::recordCount() {
   if (form_.recordLength <= 0) return 0;
+  Access lock(*this, FormAccessKind::Read);
   return static_cast<int32_t>(dataSize() / uint64_t(form_.recordLength));
 }
 
@@ -75,6 +116,7 @@ uint64_t FormRecords::recordPosition(int32_t n) const {
 }
 
 char FormRecords::readRecord(int32_t n, Record& record) {
+  Access lock(*this, FormAccessKind::Read);
   if (n < 1 || n > recordCount()) return 0;
   std::string bytes = dataFile(false)->readAt(recordPosition(n), size_t(form_.recordLength));
   record.number = n;
@@ -168,6 +210,7 @@ class FormRecords::KeyChanges {
 // disk), what was done is undone before the failure goes on to the caller, with writes in
 // place that need no new room.
 bool FormRecords::rewriteRecord(int32_t n, Record& record) {
+  Access lock(*this, FormAccessKind::Write);
   if (n < 1 || n > recordCount()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);
@@ -225,6 +268,7 @@ void FormRecords::advanceSequenceCounter(double next) {
 AppendedRecord FormRecords::appendRecord(Record& record) {
   AppendedRecord appended;
   if (form_.recordLength <= 0) return appended;
+  Access lock(*this, FormAccessKind::Write);
   appended.number = recordCount() + 1;
   KeyChanges keys(*this, appended.number);
   try {
@@ -254,6 +298,7 @@ AppendedRecord FormRecords::appendRecord(Record& record) {
 }
 
 bool FormRecords::deleteRecord(int32_t n) {
+  Access lock(*this, FormAccessKind::Write);
   if (n < 1 || n > recordCount()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);

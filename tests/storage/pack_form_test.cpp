@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "main/storage/directory_files.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/maintenance_lock.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/support/fault_file_system.h"
@@ -79,9 +80,14 @@ TEST_P(NothingToPack, LeavesEveryFileAsItWas) {
     d.dir.write("CUSTOMER.DEF", std::string(definition) == "form" ? testing::packDefinition() : definition);
   if (GetParam().data) d.dir.write("CUSTOMER.DAT", GetParam().data);
   d.dir.write("CUSTOMER.PAK", "an interrupted pack's data");
-  auto before = d.files.find("*");
+  auto dataFiles = [&] {
+    std::vector<DirectoryEntry> found = d.files.find("*");
+    std::erase_if(found, [](const DirectoryEntry& e) { return isFormLockFileName(e.name); });
+    return found;
+  };
+  auto before = dataFiles();
   EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::NothingToPack);
-  auto after = d.files.find("*");
+  auto after = dataFiles();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
   // Above all the old data of an interrupted pack is not deleted.
@@ -135,7 +141,7 @@ TEST_F(PackFormTest, AnotherProgramsMaintenanceIsWaitedForThenReported) {
 TEST_F(PackFormTest, ARenameThatFailsOnceIsTriedAgain) {
   d.writeForm("CUSTOMER", packData("LD"));
   testing::FaultFileSystem files(d.files);
-  files.failChange(1, 70);  // the rename is the first change
+  files.failChange(2, 70);  // the rename is the first change after the form's change counter
   FormStorage storage(files, d.report);
   EXPECT_EQ(packForm(storage, "CUSTOMER", "\"Customers\""), PackResult::Packed);
   EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("L"));
