@@ -34,15 +34,16 @@ bool isFormLockFileName(std::string_view fileName) {
   return fileName.size() > 4 && upperCase(fileName.substr(fileName.size() - 4)) == ".LOC";
 }
 
-FormLocks::Form& FormLocks::form(std::string_view formPath) {
+FormLocks::Form* FormLocks::form(std::string_view formPath) {
   std::string key = upperCase(formPath);
   auto it = forms_.find(key);
   if (it == forms_.end()) {
     Form f;
+    f.path = key;
     f.file = std::make_unique<FormLockFile>(files_, key + ".LOC");
     it = forms_.emplace(key, std::move(f)).first;
   }
-  return it->second;
+  return &it->second;
 }
 
 // Readers pass through the Turn range, which a waiting writer holds, so that a stream of
@@ -79,7 +80,7 @@ bool FormLocks::takeChange(Form& f, LockKind kind, bool& changed) {
 void FormLocks::dropChange(Form& f, LockKind kind) { f.file->drop(FormRange::Change, kind); }
 
 bool FormLocks::lockRequest(std::string_view formPath, int mode) {
-  Form& f = form(formPath);
+  Form& f = *form(formPath);
   FormLockFile& file = *f.file;
   ModeHold hold = holdOf(mode);
   if (!file.take(FormRange::Use, hold.use, wait_)) return false;
@@ -102,7 +103,7 @@ bool FormLocks::lockRequest(std::string_view formPath, int mode) {
 }
 
 void FormLocks::lockRelease(std::string_view formPath, int mode) {
-  Form& f = form(formPath);
+  Form& f = *form(formPath);
   ModeHold hold = holdOf(mode);
   if (!f.file->held(FormRange::Use)) return;  // an UNLOCK without its LOCK
   if (hold.change) dropChange(f, LockKind::Exclusive);
@@ -110,8 +111,8 @@ void FormLocks::lockRelease(std::string_view formPath, int mode) {
   f.file->drop(FormRange::Use, hold.use);
 }
 
-bool FormLocks::beginAccess(std::string_view formPath, FormAccessKind kind, bool& changed) {
-  Form& f = form(formPath);
+bool FormLocks::beginAccess(Form* form, FormAccessKind kind, bool& changed) {
+  Form& f = *form;
   FormLockFile& file = *f.file;
   if (kind == FormAccessKind::Read) return takeChange(f, LockKind::Shared, changed);
   if (!file.take(FormRange::Writer, LockKind::Exclusive, wait_)) return false;
@@ -126,8 +127,8 @@ bool FormLocks::beginAccess(std::string_view formPath, FormAccessKind kind, bool
   return granted;
 }
 
-void FormLocks::endAccess(std::string_view formPath, FormAccessKind kind) {
-  Form& f = form(formPath);
+void FormLocks::endAccess(Form* form, FormAccessKind kind) {
+  Form& f = *form;
   if (kind == FormAccessKind::Read) {
     dropChange(f, LockKind::Shared);
     return;
@@ -138,15 +139,22 @@ void FormLocks::endAccess(std::string_view formPath, FormAccessKind kind) {
   f.file->drop(FormRange::Writer, LockKind::Exclusive);
 }
 
-uint64_t FormLocks::generation(std::string_view formPath) { return form(formPath).generation; }
+uint64_t FormLocks::generation(const Form* f) { return f->generation; }
 
 FormAccess::FormAccess(FormLocks* locks, std::string_view formPath, FormAccessKind kind)
-    : locks_(formPath.empty() ? nullptr : locks), path_(formPath), kind_(kind) {
-  if (locks_ && !locks_->beginAccess(path_, kind_, changed_)) throw FormBusy(formPath);
+    : locks_(formPath.empty() ? nullptr : locks), kind_(kind) {
+  if (!locks_) return;
+  form_ = locks_->form(formPath);
+  if (!locks_->beginAccess(form_, kind_, changed_)) throw FormBusy(form_->path);
+}
+
+FormAccess::FormAccess(FormLocks& locks, FormLocks::Form* form, FormAccessKind kind)
+    : locks_(&locks), form_(form), kind_(kind) {
+  if (!locks_->beginAccess(form_, kind_, changed_)) throw FormBusy(form_->path);
 }
 
 FormAccess::~FormAccess() {
-  if (locks_) locks_->endAccess(path_, kind_);
+  if (locks_) locks_->endAccess(form_, kind_);
 }
 
 }  // namespace kl

@@ -61,19 +61,30 @@ class FormLocks {
   // Gives back one hold of the mode.
   void lockRelease(std::string_view formPath, int mode);
 
+  struct Form;
+  // A form's entry, which stays valid as long as the registry: callers that lock one form
+  // again and again look it up once.
+  Form* form(std::string_view formPath);
+
   // One operation's lock (use FormAccess); false when refused. changed: another program
   // changed the form since this one last looked.
-  bool beginAccess(std::string_view formPath, FormAccessKind kind, bool& changed);
-  void endAccess(std::string_view formPath, FormAccessKind kind);
+  bool beginAccess(Form* f, FormAccessKind kind, bool& changed);
+  void endAccess(Form* f, FormAccessKind kind);
+  bool beginAccess(std::string_view formPath, FormAccessKind kind, bool& changed) {
+    return beginAccess(form(formPath), kind, changed);
+  }
+  void endAccess(std::string_view formPath, FormAccessKind kind) { endAccess(form(formPath), kind); }
   // Moves on whenever the form's files may have changed under what a reader keeps of them.
-  uint64_t generation(std::string_view formPath);
+  static uint64_t generation(const Form* f);
+  uint64_t generation(std::string_view formPath) { return generation(form(formPath)); }
 
- private:
   struct Form {
+    std::string path;
     std::unique_ptr<FormLockFile> file;
     uint64_t generation = 0;
   };
-  Form& form(std::string_view formPath);
+
+ private:
   bool takeChange(Form& f, LockKind kind, bool& changed);
   void dropChange(Form& f, LockKind kind);
 
@@ -88,6 +99,7 @@ class FormAccess {
  public:
   // Throws FormBusy when refused.
   FormAccess(FormLocks* locks, std::string_view formPath, FormAccessKind kind);
+  FormAccess(FormLocks& locks, FormLocks::Form* form, FormAccessKind kind);
   ~FormAccess();
   FormAccess(const FormAccess&) = delete;
   FormAccess& operator=(const FormAccess&) = delete;
@@ -96,7 +108,7 @@ class FormAccess {
 
  private:
   FormLocks* locks_;
-  std::string path_;
+  FormLocks::Form* form_ = nullptr;
   FormAccessKind kind_;
   bool changed_ = false;
 };

@@ -29,21 +29,32 @@ Record blankRecord(const FormDefinition& form) {
 FormRecords::FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes)
     : files_(files), form_(form), indexes_(indexes) {}
 
-// One call's lock. After a write this object knows the files as it left them, so the
-// generation its own write moved on to is its own.
+// One call's lock; nothing more when a call of this object holds it already. After a
+// write this object knows the files as it left them, so the generation its own write moved
+// on to is its own.
 class FormRecords::Access {
  public:
   Access(FormRecords& records, FormAccessKind kind) : records_(records), kind_(kind) {
-    FormLocks* locks = records.indexes_.formLocks();
-    if (!locks) return;
-    lock_.emplace(locks, records.lockPath(), kind);
+    FormLocks::Form* form = records.lockedForm();
+    if (!form) return;
+    if (records.accessDepth_ > 0 && (kind == FormAccessKind::Read || records.writing_)) {
+      records.catchUp(false);  // a write of this program's other readers meanwhile
+      return;
+    }
+    lock_.emplace(*records.indexes_.formLocks(), form, kind);
+    ++records.accessDepth_;
+    if (kind == FormAccessKind::Write) records.writing_ = true;
     records.catchUp(lock_->changedElsewhere());
   }
   ~Access() {
     if (!lock_) return;
+    bool wrote = kind_ == FormAccessKind::Write;
     lock_.reset();
-    if (kind_ == FormAccessKind::Write)
-      records_.generation_ = records_.indexes_.formLocks()->generation(records_.lockPath());
+    --records_.accessDepth_;
+    if (wrote) {
+      records_.writing_ = false;
+      records_.generation_ = FormLocks::generation(records_.lockedForm());
+    }
   }
   Access(const Access&) = delete;
   Access& operator=(const Access&) = delete;
@@ -55,16 +66,26 @@ class FormRecords::Access {
 };
 
 FormRecords::Reading::Reading(FormRecords& records) : records_(records) {
-  if (FormLocks* locks = records.indexes_.formLocks()) {
-    lock_ = std::make_unique<FormAccess>(locks, records.lockPath(), FormAccessKind::Read);
+  if (FormLocks::Form* form = records.lockedForm()) {
+    lock_ = std::make_unique<FormAccess>(*records.indexes_.formLocks(), form, FormAccessKind::Read);
+    ++records.accessDepth_;
     records.catchUp(lock_->changedElsewhere());
   }
 }
 
-FormRecords::Reading::~Reading() = default;
+FormRecords::Reading::~Reading() {
+  if (lock_) --records_.accessDepth_;
+}
+
+FormLocks::Form* FormRecords::lockedForm() {
+  FormLocks* locks = indexes_.formLocks();
+  if (!locks) return nullptr;
+  if (!lockForm_) lockForm_ = locks->form(form_.directory + form_.base);
+  return lockForm_;
+}
 
 void FormRecords::catchUp(bool changedElsewhere) {
-  uint64_t now = indexes_.formLocks()->generation(lockPath());
+  uint64_t now = FormLocks::generation(lockedForm());
   if (changedElsewhere || generation_ != now) refresh();
   generation_ = now;
 }

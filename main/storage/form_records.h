@@ -102,7 +102,7 @@ class FormRecords {
  private:
   class KeyChanges;
   class Access;
-  std::string lockPath() const { return form_.directory + form_.base; }
+  FormLocks::Form* lockedForm();
   // Forgets what the files may no longer be, when the lock says so.
   void catchUp(bool changedElsewhere);
   File* dataFile(bool forWriting);
@@ -127,6 +127,9 @@ class FormRecords {
   bool imageLookedFor_ = false;
   bool sequenceUpdates_ = true;
   std::optional<uint64_t> generation_;  // of the form's locks, when this object last looked
+  FormLocks::Form* lockForm_ = nullptr;
+  int accessDepth_ = 0;  // calls (and Reading holds) of this object within its lock
+  bool writing_ = false;
 };
 
 }  // namespace kl

@@ -38,10 +38,11 @@ class IndexStore::Lease {
   // mustExist: a change that never creates the file (a delete).
   Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
     if (owner.batchDepth_ > 0) {
-      // The file of a recent call is held for reading already.
+      // The file of a recent call is held already, for reading at least.
       file_ = owner.recentFile(file, k);
-      if (!file_ || write) owner.lockForBatch(file, write);
+      if (!file_ || (write && !owner.recent_[owner.lastRecent_].writeLocked)) owner.lockForBatch(file, write);
       if (!file_) file_ = owner.openInBatch(file, k, write, mustExist);
+      if (write) owner.recent_[owner.lastRecent_].writeLocked = true;
       if (file_ && write) {
         file_->makeWritable();
         file_->deferCounts(owner.exclusiveDepth_ > 0);
@@ -115,6 +116,7 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
   r.name = file;
   r.k = k;
   r.file = f;
+  r.writeLocked = false;
   return f;
 }
 

@@ -132,6 +132,7 @@ class IndexStore : public IndexMaintenance {
     std::string name;
     int k = 0;
     IndexFile* file = nullptr;
+    bool writeLocked = false;  // its form's write lock taken in this batch
   };
   std::array<Recent, 4> recent_;
   size_t nextRecent_ = 0;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "main/storage/directory_files.h"
 #include "main/storage/form_locks.h"
 #include "main/storage/maintenance_lock.h"
@@ -122,6 +125,27 @@ TEST_F(PackFormTest, ARenameThatKeepsFailingIsTriedTenTimesThenReported) {
   EXPECT_EQ(d.report.events.at(10), "packRefused \"Customers\"");
   EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("LD"));
   EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
+}
+
+// Another terminal is saving a record of the form: the pack waits for the save to end, and
+// when it does not end in time the pack is refused without touching a file. It never packs
+// under a writer.
+TEST_F(PackFormTest, AnotherTerminalsSaveIsWaitedForAndNeverPackedUnder) {
+  d.writeForm("CUSTOMER", packData("LD"));
+  FormLocks otherTerminal(d.files);
+  bool changed = false;
+  ASSERT_TRUE(otherTerminal.beginAccess("CUSTOMER", FormAccessKind::Write, changed));
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::Refused);
+  EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("LD"));
+  EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
+
+  std::thread saveEnds([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    otherTerminal.endAccess("CUSTOMER", FormAccessKind::Write);
+  });
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::Packed);
+  saveEnds.join();
+  EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("L"));
 }
 
 // Another program's pack or recovery holds the maintenance lock: the pack waits for it as
