@@ -128,6 +128,12 @@ uint64_t FormRecords::dataSize() {
 int32_t FormRecords::recordCount() {
   if (form_.recordLength <= 0) return 0;
   Access lock(*this, FormAccessKind::Read);
+  return countRecords();
+}
+
+// Within a call that holds the lock.
+int32_t FormRecords::countRecords() {
+  if (form_.recordLength <= 0) return 0;
   return static_cast<int32_t>(dataSize() / uint64_t(form_.recordLength));
 }
 
@@ -138,7 +144,7 @@ uint64_t FormRecords::recordPosition(int32_t n) const {
 
 char FormRecords::readRecord(int32_t n, Record& record) {
   Access lock(*this, FormAccessKind::Read);
-  if (n < 1 || n > recordCount()) return 0;
+  if (n < 1 || n > countRecords()) return 0;
   std::string bytes = dataFile(false)->readAt(recordPosition(n), size_t(form_.recordLength));
   record.number = n;
   record.status = bytes.empty() ? ' ' : bytes[0];
@@ -232,7 +238,7 @@ class FormRecords::KeyChanges {
 // place that need no new room.
 bool FormRecords::rewriteRecord(int32_t n, Record& record) {
   Access lock(*this, FormAccessKind::Write);
-  if (n < 1 || n > recordCount()) return false;
+  if (n < 1 || n > countRecords()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);
   std::string old = file->readAt(position, size_t(form_.recordLength));
@@ -290,7 +296,7 @@ AppendedRecord FormRecords::appendRecord(Record& record) {
   AppendedRecord appended;
   if (form_.recordLength <= 0) return appended;
   Access lock(*this, FormAccessKind::Write);
-  appended.number = recordCount() + 1;
+  appended.number = countRecords() + 1;
   KeyChanges keys(*this, appended.number);
   try {
     appended.sequence = sequenceCounter();
@@ -320,7 +326,7 @@ AppendedRecord FormRecords::appendRecord(Record& record) {
 
 bool FormRecords::deleteRecord(int32_t n) {
   Access lock(*this, FormAccessKind::Write);
-  if (n < 1 || n > recordCount()) return false;
+  if (n < 1 || n > countRecords()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);
   std::string old = file->readAt(position, size_t(form_.recordLength));

@@ -103,6 +103,7 @@ class FormRecords {
   class KeyChanges;
   class Access;
   FormLocks::Form* lockedForm();
+  int32_t countRecords();
   // Forgets what the files may no longer be, when the lock says so.
   void catchUp(bool changedElsewhere);
   File* dataFile(bool forWriting);

@@ -129,7 +129,7 @@ int runWalker(const std::string& dir) {
         int32_t slots = records.recordCount();
         Record r;
         while (int32_t n = indexes.nextEntry(file, k, " ", false)) {
-          if (++delivered > slots) return 20;  // more entries than records: a loop
+          if (++delivered > slots) return 20;                      // more entries than records: a loop
           if (records.readRecord(n, r) != kLiveRecord) return 21;  // a deleted record in the index
           if (field == 1) {
             std::string key = upperCase(r.values[0]);
