@@ -1,6 +1,7 @@
 #include "main/storage/index_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "main/storage/form_files.h"
@@ -121,7 +122,10 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
 }
 
 IndexFile* IndexStore::recentFile(std::string_view file, int k) {
-  auto matches = [&](const Recent& r) { return r.file && r.k == k && file == r.name; };
+  auto matches = [&](const Recent& r) {
+    return r.file && r.k == k && r.name.size() == file.size() &&
+           std::memcmp(r.name.data(), file.data(), file.size()) == 0;
+  };
   // The file of the last call first: a walk names one file again and again.
   if (matches(recent_[lastRecent_])) return recent_[lastRecent_].file;
   for (size_t i = 0; i < recent_.size(); ++i) {
@@ -288,12 +292,21 @@ void IndexStore::windToEnd(std::string_view file, int k) {
   });
 }
 
+int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall) {
+  // Most steps of a walk in a batch stay in the node the cursor stands in, which the batch
+  // holds in memory, under the lock the batch took when it first read the file.
+  if (batchDepth_ > 0)
+    if (IndexFile* f = recentFile(file, k))
+      if (int32_t r = stepWithinNode(*f, cursor_, forward, mode, firstCall)) return r;
+  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, forward, mode, firstCall); });
+}
+
 int32_t IndexStore::nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
-  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, true, walkMode(mode), firstCall); });
+  return step(file, k, true, walkMode(mode), firstCall);
 }
 
 int32_t IndexStore::previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
-  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, false, walkMode(mode), firstCall); });
+  return step(file, k, false, walkMode(mode), firstCall);
 }
 
 void IndexStore::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }

@@ -108,6 +108,7 @@ class IndexStore : public IndexMaintenance {
   void closeOpenFiles();
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
+  int32_t step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
   void lockForBatch(std::string_view file, bool write);
 
