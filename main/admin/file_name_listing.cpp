@@ -110,19 +110,17 @@ void listFileNames(SystemState& state, const OutputViewer& viewer) {
 
   std::unique_ptr<ListingPrinter> printer;
   if (where == 2) {
-    std::unique_ptr<PrinterChannel> channel =
-        PrinterChannel::open(state, readPrinterSettings(state).port,
-                             {text(kDeviceFault), text(kOutOfPaper), text(kNoPrinter)});
+    std::unique_ptr<PrinterChannel> channel = PrinterChannel::open(
+        state, readPrinterSettings(state).port, {text(kDeviceFault), text(kOutOfPaper), text(kNoPrinter)});
     if (!channel) return;
     printer = std::make_unique<ListingPrinter>(state, texts, std::move(channel));
   }
 
   const std::string listing = fileNameListingFile(state);
   if (state.files.exists(listing)) state.files.remove(listing);
-  std::vector<std::string> lines =
-      fileNameLines(state.files, text(forms ? kFormsDirectory : kProceduresDirectory),
-                    forms ? ListedDirectory::Forms : ListedDirectory::Procedures,
-                    text(forms ? kFormsHeading : kProceduresHeading));
+  std::vector<std::string> lines = fileNameLines(state.files, text(forms ? kFormsDirectory : kProceduresDirectory),
+                                                 forms ? ListedDirectory::Forms : ListedDirectory::Procedures,
+                                                 text(forms ? kFormsHeading : kProceduresHeading));
   if (lines.empty()) {
     if (printer) printer->close();
     return;
