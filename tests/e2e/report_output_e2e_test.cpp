@@ -21,6 +21,9 @@ class ReportOutputE2e : public ::testing::Test {
     fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
     fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove(dir.file("KL.CMD"));
+    // A terminal's own settings left by someone who ran the sample would hide those the
+    // tests put in the common file.
+    fs::remove(dir.file("KL.C1"));
   }
   // The printer port is the file PRINTER.PRN unless the test names another target.
   std::unique_ptr<testing::TmuxSession> start(const std::string& lpt1 = {}) {
