@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "tools/kldesign/build_command.h"
+#include "tools/kldesign/check_command.h"
 #include "tools/kldesign/dictionary_command.h"
 #include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/eval_command.h"
+#include "tools/kldesign/repair_command.h"
 #include "tools/kldesign/sources_command.h"
 
 namespace {
@@ -18,7 +20,8 @@ struct Command {
 const Command kCommands[] = {
     {"build", kl::design::buildCommand},           {"dump", kl::design::dumpCommand},
     {"sources", kl::design::sourcesCommand},       {"eval", kl::design::evalCommand},
-    {"dictionary", kl::design::dictionaryCommand},
+    {"dictionary", kl::design::dictionaryCommand}, {"check", kl::design::checkCommand},
+    {"repair", kl::design::repairCommand},
 };
 
 }  // namespace
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
                "       kldesign sources DIR OUT           write a source folder for a data directory\n"
                "       kldesign eval [OPTION]... FORMULA  evaluate a formula as a form would\n"
                "       kldesign dictionary WORDLIST DIR   build the spelling dictionary KL.D01 of DIR from a\n"
-               "                                          word list, one word a line (UTF-8)\n");
+               "                                          word list, one word a line (UTF-8)\n"
+               "       kldesign check DIR [--json]        check every file of a data directory\n"
+               "       kldesign repair DIR [FORM...]      recover, pack unsound forms, list the directories anew\n");
   return 2;
 }
