@@ -2,7 +2,8 @@
 # Installs what building and testing need, on a Debian machine, when it is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libsqlite3-dev clang libclang-rt-14-dev clang-format-14
-  wbritish-small)  # the English word list the spelling dictionary KL.D01 is built from
+  wbritish-small  # the English word list the spelling dictionary KL.D01 is built from
+  python3-dbf shapelib)  # independent readers of the dBASE tables kldesign export writes
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

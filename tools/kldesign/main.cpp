@@ -7,6 +7,7 @@
 #include "tools/kldesign/dictionary_command.h"
 #include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/eval_command.h"
+#include "tools/kldesign/export_command.h"
 #include "tools/kldesign/repair_command.h"
 #include "tools/kldesign/sources_command.h"
 
@@ -21,7 +22,7 @@ const Command kCommands[] = {
     {"build", kl::design::buildCommand},           {"dump", kl::design::dumpCommand},
     {"sources", kl::design::sourcesCommand},       {"eval", kl::design::evalCommand},
     {"dictionary", kl::design::dictionaryCommand}, {"check", kl::design::checkCommand},
-    {"repair", kl::design::repairCommand},
+    {"repair", kl::design::repairCommand},         {"export", kl::design::exportCommand},
 };
 
 }  // namespace
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
                "       kldesign dictionary WORDLIST DIR   build the spelling dictionary KL.D01 of DIR from a\n"
                "                                          word list, one word a line (UTF-8)\n"
                "       kldesign check DIR [--json]        check every file of a data directory\n"
-               "       kldesign repair DIR [FORM...]      recover, pack unsound forms, list the directories anew\n");
+               "       kldesign repair DIR [FORM...]      recover, pack unsound forms, list the directories anew\n"
+               "       kldesign export DIR FORM [--format csv|dbf] [--index FIELD] [--deleted] [--no-header]\n"
+               "                       [-o FILE]          write a form's records as CSV or a dBASE III table\n");
   return 2;
 }
