@@ -9,8 +9,9 @@
 // - Statements: the dispatch table in statement_dispatch.cpp, one row per statement in
 //   the order the rows are tried. The report statements (PRINT, LINE FEED, PAGE FEED,
 //   10/12/17 CPI, ODD and EVEN PAGE PRINT) call the run's ReportOutput (report_output.h);
-//   the report writer implements that interface and is handed to the session
-//   (InterpreterParts::reportOutput in interpreter_session.h).
+//   ProcedureReport (procedure_report.h) implements that interface over the report writer;
+//   the session makes one unless InterpreterParts::reportOutput (interpreter_session.h)
+//   gives another.
 // - External commands: every statement the table does not know goes to the session's
 //   ExternalCommands (external_commands.h), rows tried in the order they were added;
 //   standardExternalCommands() lists them all, rows not built yet stopping the run with

@@ -1,6 +1,7 @@
 #include "main/procedures/interpreter_session.h"
 
 #include "main/console/system_state.h"
+#include "main/procedures/procedure_report.h"
 #include "main/procedures/variable_listing.h"
 #include "platform/bytes.h"
 #include "platform/run_time_error.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::unique_ptr<ReportOutput> reportOutputOf(const InterpreterParts& parts, SystemState& state, FormStorage& storage) {
   if (parts.reportOutput) return parts.reportOutput(state, storage);
-  return std::make_unique<AbsentReportOutput>();
+  return std::make_unique<ProcedureReport>(state);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ const RunCase kRunCases[] = {
     {"loop_without_do", "LOOP\n", {}, "6: LOOP without DO"},
     {"else_without_if", "ELSE\n", {}, "6: ELSE without IF"},
     {"if_without_then", "IF X = 1\nY = 1\n", {}, "6: IF without THEN"},
-    {"later_statement_named", "LINE FEED\n", {}, "6: \"LINE FEED\" is not available yet"},
+    {"later_statement_named", "SUBINDEX X AS 1\n", {}, "6: \"SUBINDEX X AS 1\" is not available yet"},
     {"later_command_named", "SHOW PICKLIST 20\n", {}, "6: \"SHOW PICKLIST 20\" is not available yet"},
 };
 
