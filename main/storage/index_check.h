@@ -24,8 +24,7 @@ struct IndexContents {
   std::vector<IndexEntry> live;
   int64_t deleted = 0;
 };
-IndexContents readIndexContents(std::string_view bytes, int keyLength, char keyClass,
-                                std::vector<std::string>& faults);
+IndexContents readIndexContents(std::string_view bytes, int keyLength, char keyClass, std::vector<std::string>& faults);
 std::vector<IndexEntry> liveIndexEntries(std::string_view bytes, int keyLength, char keyClass,
                                          std::vector<std::string>& faults);
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tools/kldesign/source_file.h"
 #include "platform/posix_file_system.h"
 #include "platform/run_time_error.h"
 #include "tools/kldesign/data_check.h"
 #include "tools/kldesign/eval_command.h"
+#include "tools/kldesign/source_file.h"
 
 namespace kl::design {
 

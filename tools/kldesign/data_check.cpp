@@ -1,8 +1,8 @@
 #include "tools/kldesign/data_check.h"
 
 #include <algorithm>
-#include <map>
 #include <iostream>
+#include <map>
 #include <set>
 
 #include "main/admin/relationships.h"
@@ -74,8 +74,8 @@ class Checker {
   void checkSystemFiles() {
     if (!has(kMessageFile)) add(kMessageFile, "the message file is missing");
     for (const std::string& name : names_) {
-      bool config = name.rfind("KL.C", 0) == 0 && name.size() > 4 &&
-                    name.find_first_not_of("0123456789", 4) == std::string::npos;
+      bool config =
+          name.rfind("KL.C", 0) == 0 && name.size() > 4 && name.find_first_not_of("0123456789", 4) == std::string::npos;
       if (!config) continue;
       uint64_t size = files_.fileSize(name).value_or(0);
       if (size < kConfigFileLength)
@@ -91,8 +91,8 @@ class Checker {
       if (has(definitionFileName("", base))) {
         forms.insert(base);
       } else {
-        add(std::string(kFormDirectory), "lists \"" + e.title + "\", whose definition " +
-                                             definitionFileName("", base) + " is missing",
+        add(std::string(kFormDirectory),
+            "lists \"" + e.title + "\", whose definition " + definitionFileName("", base) + " is missing",
             Remedy::Directories);
       }
     }
@@ -103,8 +103,8 @@ class Checker {
 
   void checkForm(const std::string& base) {
     std::string definition = definitionOf(base);
-    FormLoadResult loaded = FormDefinition::read(files_, "", base, FormLoadSettings{},
-                                                 isSystemForm(base) ? definition : std::string());
+    FormLoadResult loaded =
+        FormDefinition::read(files_, "", base, FormLoadSettings{}, isSystemForm(base) ? definition : std::string());
     if (loaded.failure == FormLoadResult::Failure::MissingChoiceList)
       add(definition, "the choice list of field " + loaded.field +
                           " is missing, so the form does not open and its records were not checked");
@@ -177,8 +177,7 @@ class Checker {
     for (int f = 1; f <= form.fields.fieldCount(); ++f) {
       std::string file = indexFileName(form.base, f);
       if (!form.fields[f].isIndexed() && has(file))
-        add(file, "an index file for field " + form.fields[f].name + ", which is not indexed", Remedy::Pack,
-            form.base);
+        add(file, "an index file for field " + form.fields[f].name + ", which is not indexed", Remedy::Pack, form.base);
     }
   }
 
@@ -230,8 +229,8 @@ class Checker {
       if (size < 32) continue;
       std::string title = trimRight(files_.open(definition, OpenMode::Read)->readAt(size - 32, kTitleLength));
       if (!sameTitle(title, e.title))
-        add(std::string(kFormDirectory), "lists " + definition + " as \"" + e.title + "\", its title is \"" + title + "\"",
-            Remedy::Directories);
+        add(std::string(kFormDirectory),
+            "lists " + definition + " as \"" + e.title + "\", its title is \"" + title + "\"", Remedy::Directories);
     }
   }
 
@@ -246,9 +245,8 @@ class Checker {
     for (int32_t r = 1; r <= int32_t(size / uint64_t(relations.recordLength)); ++r) {
       std::optional<RelationshipNames> names = readRelationship(storage, r);
       if (names && !findForm(files_, names->secondaryTitle))
-        add(dataFileName("", kRelationBase),
-            "relationship " + std::to_string(r) + " leads to the form \"" + trimRight(names->secondaryTitle) +
-                "\", which BASE.DIR does not list");
+        add(dataFileName("", kRelationBase), "relationship " + std::to_string(r) + " leads to the form \"" +
+                                                 trimRight(names->secondaryTitle) + "\", which BASE.DIR does not list");
     }
   }
 

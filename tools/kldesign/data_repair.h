@@ -19,8 +19,7 @@ enum class RepairOutcome {
 
 // forms: base names or titles to pack whatever the check finds; empty: the forms the check
 // finds unsound. What is done goes to out, one line each.
-RepairOutcome repairDataDirectory(FormStorage& storage, const std::vector<std::string>& forms,
-                                  std::ostream& out);
+RepairOutcome repairDataDirectory(FormStorage& storage, const std::vector<std::string>& forms, std::ostream& out);
 
 // Where the bytes of a record cut short at the end of <base>.DAT are kept: <base>.CUT.
 std::string cutRecordFileName(const std::string& base);

@@ -2,17 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include "platform/code_page.h"
-#include "platform/posix_file_system.h"
-#include "platform/run_time_error.h"
+#include "tools/kldesign/data_directory_command.h"
 #include "tools/kldesign/export_values.h"
 #include "tools/kldesign/record_export.h"
 #include "tools/kldesign/source_file.h"
-#include "tools/kldesign/standard_error_report.h"
 
 namespace kl::design {
 
@@ -53,6 +49,32 @@ bool parse(int argc, char** argv, ExportArguments& a) {
   return true;
 }
 
+// The records written; 1 when the output cannot be written.
+int exportTo(FormStorage& storage, const ExportArguments& a) {
+  ExportTable table = exportedRecords(storage, a.form, a.index, a.deleted);
+  Settings settings = exportSettings(storage.files);
+  std::string bytes;
+  if (a.format == "csv") {
+    bytes = csvText(table, settings, a.header);
+  } else {
+    std::vector<std::string> warnings;
+    bytes = dbfTable(table, settings, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "kldesign: %s\n", utf8Text(w).c_str());
+  }
+  if (a.output.empty()) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  } else {
+    std::ofstream out(a.output, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+      std::fprintf(stderr, "kldesign: %s: cannot be written\n", a.output.c_str());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "kldesign: %zu records exported\n", table.records.size());
+  return 0;
+}
+
 }  // namespace
 
 int exportCommand(int argc, char** argv) {
@@ -61,44 +83,14 @@ int exportCommand(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(a.dir, error)) {
-    std::fprintf(stderr, "kldesign: %s: not a directory that can be read\n", a.dir.c_str());
-    return 2;
-  }
-  try {
-    PosixFileSystem files(std::filesystem::absolute(a.dir).string());
-    StandardErrorReport report(std::cerr);
-    FormStorage storage(files, report);
-    ExportTable table = exportedRecords(storage, a.form, a.index, a.deleted);
-    Settings settings = exportSettings(files);
-    std::string bytes;
-    if (a.format == "csv") {
-      bytes = csvText(table, settings, a.header);
-    } else {
-      std::vector<std::string> warnings;
-      bytes = dbfTable(table, settings, warnings);
-      for (const std::string& w : warnings) std::fprintf(stderr, "kldesign: %s\n", utf8Text(w).c_str());
+  return onDataDirectory(a.dir, [&a](FormStorage& storage) {
+    try {
+      return exportTo(storage, a);
+    } catch (const ExportError& e) {
+      std::fprintf(stderr, "kldesign: %s\n", utf8Text(e.message).c_str());
+      return 1;
     }
-    if (a.output.empty()) {
-      std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    } else {
-      std::ofstream out(a.output, std::ios::binary | std::ios::trunc);
-      out.write(bytes.data(), std::streamsize(bytes.size()));
-      if (!out.flush()) {
-        std::fprintf(stderr, "kldesign: %s: cannot be written\n", a.output.c_str());
-        return 1;
-      }
-    }
-    std::fprintf(stderr, "kldesign: %zu records exported\n", table.records.size());
-    return 0;
-  } catch (const ExportError& e) {
-    std::fprintf(stderr, "kldesign: %s\n", utf8Text(e.message).c_str());
-    return 1;
-  } catch (const RunTimeError& e) {
-    std::fprintf(stderr, "kldesign: %s: %s\n", a.dir.c_str(), e.what());
-    return 2;
-  }
+  });
 }
 
 }  // namespace kl::design

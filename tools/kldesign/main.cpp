@@ -8,6 +8,7 @@
 #include "tools/kldesign/dump_command.h"
 #include "tools/kldesign/eval_command.h"
 #include "tools/kldesign/export_command.h"
+#include "tools/kldesign/import_command.h"
 #include "tools/kldesign/repair_command.h"
 #include "tools/kldesign/sources_command.h"
 
@@ -23,6 +24,7 @@ const Command kCommands[] = {
     {"sources", kl::design::sourcesCommand},       {"eval", kl::design::evalCommand},
     {"dictionary", kl::design::dictionaryCommand}, {"check", kl::design::checkCommand},
     {"repair", kl::design::repairCommand},         {"export", kl::design::exportCommand},
+    {"import", kl::design::importCommand},
 };
 
 }  // namespace
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
                "       kldesign check DIR [--json]        check every file of a data directory\n"
                "       kldesign repair DIR [FORM...]      recover, pack unsound forms, list the directories anew\n"
                "       kldesign export DIR FORM [--format csv|dbf] [--index FIELD] [--deleted] [--no-header]\n"
-               "                       [-o FILE]          write a form's records as CSV or a dBASE III table\n");
+               "                       [-o FILE]          write a form's records as CSV or a dBASE III table\n"
+               "       kldesign import DIR FORM FILE [--kind dbf|csv|fixed|lines] [--replace] [--skip N]\n"
+               "                       [--header]         import records as the Import menu does\n");
   return 2;
 }

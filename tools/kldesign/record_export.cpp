@@ -6,12 +6,13 @@
 #include <set>
 
 #include "main/storage/directory_files.h"
+#include "main/storage/field_values.h"
 #include "main/storage/form_definition.h"
 #include "main/storage/form_files.h"
-#include "main/storage/field_values.h"
 #include "platform/bytes.h"
 #include "tools/kldesign/dbf_file.h"
 #include "tools/kldesign/export_values.h"
+#include "tools/kldesign/form_lookup.h"
 #include "tools/kldesign/records_section.h"
 #include "tools/kldesign/source_file.h"
 #include "tools/kldesign/stored_records.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr int kDbfTextLimit = 254;
 constexpr int kLastDateNumber = 36525;
-
-std::string baseOf(FileSystem& files, const std::string& form) {
-  if (std::optional<FormDirectoryEntry> entry = findForm(files, form)) return upperCase(trimRight(entry->fileName));
-  if (files.exists(definitionFileName("", upperCase(form)))) return upperCase(form);
-  throw ExportError{"no form \"" + form + "\" in BASE.DIR, and no " + definitionFileName("", upperCase(form))};
-}
 
 std::string csvCell(const std::string& utf8) {
   if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
@@ -66,7 +61,10 @@ std::string padLeft(const std::string& text, int width) {
 ExportTable exportedRecords(FormStorage& storage, const std::string& form, const std::string& indexField,
                             bool deleted) {
   FileSystem& files = storage.files;
-  std::string base = baseOf(files, form);
+  std::optional<NamedForm> named = namedForm(files, form);
+  if (!named)
+    throw ExportError{"no form \"" + form + "\" in BASE.DIR, and no " + definitionFileName("", upperCase(form))};
+  const std::string& base = named->base;
   std::optional<FieldRecords> layout = FormDefinition::readFieldRecords(files, "", base);
   if (!layout || layout->recordLength <= 0) throw ExportError{definitionFileName("", base) + " cannot be read"};
   ExportTable table;
@@ -90,7 +88,8 @@ ExportTable exportedRecords(FormStorage& storage, const std::string& form, const
   std::string file = indexFileName(base, int(f) + 1);
   int k = layout->fields[f].length;
   storage.indexes.rewindIndex(file, k);
-  for (int32_t n = storage.indexes.nextEntry(file, k, " ", true); n > 0; n = storage.indexes.nextEntry(file, k, " ", false))
+  for (int32_t n = storage.indexes.nextEntry(file, k, " ", true); n > 0;
+       n = storage.indexes.nextEntry(file, k, " ", false))
     if (n <= int32_t(data.records.size()) && data.records[size_t(n - 1)].status == 'L')
       table.records.push_back(data.records[size_t(n - 1)].values);
   return table;
@@ -105,7 +104,8 @@ std::string csvText(const ExportTable& table, const Settings& settings, bool hea
   if (header) line(table.names);
   for (const std::vector<std::string>& record : table.records) {
     std::vector<std::string> cells;
-    for (size_t f = 0; f < record.size(); ++f) cells.push_back(trim(exportedText(record[f], table.formats[f], settings)));
+    for (size_t f = 0; f < record.size(); ++f)
+      cells.push_back(trim(exportedText(record[f], table.formats[f], settings)));
     line(cells);
   }
   return out;

@@ -23,8 +23,7 @@ struct ExportTable {
 
 // form: a title BASE.DIR lists or a base name; indexField: empty for file order. Throws
 // ExportError for a form or field that is not there, or an index asked for deleted records.
-ExportTable exportedRecords(FormStorage& storage, const std::string& form, const std::string& indexField,
-                            bool deleted);
+ExportTable exportedRecords(FormStorage& storage, const std::string& form, const std::string& indexField, bool deleted);
 
 // Lines end in CR LF; a value holding a comma, a quote or a line end is quoted.
 std::string csvText(const ExportTable& table, const Settings& settings, bool header);
