@@ -83,7 +83,7 @@ ExportTable exportedRecords(FormStorage& storage, const std::string& form, const
                             [&](const std::string& n) { return upperCase(n) == upperCase(indexField); });
   if (field == table.names.end()) throw ExportError{base + " has no field " + indexField};
   size_t f = size_t(field - table.names.begin());
-  if (upperCase(trim(layout->fields[f].indexed)) != "Y") throw ExportError{"the field " + *field + " is not indexed"};
+  if (upperCase(trim(layout->fields[f].indexed)) != "YES") throw ExportError{"the field " + *field + " is not indexed"};
   if (deleted) throw ExportError{"an index holds live records only: export deleted records in file order"};
   std::string file = indexFileName(base, int(f) + 1);
   int k = layout->fields[f].length;
@@ -134,6 +134,8 @@ std::string dbfTable(const ExportTable& table, const Settings& settings, std::ve
       }
     } else if (isNumberClass(format.type) && format.type != FieldType::Time) {
       field.type = 'N';
+      // A FIXED POINT field keeps its places; other numbers as many as their values show.
+      if (format.type == FieldType::FixedPoint) field.decimals = std::max(0, format.decimals);
       for (const std::string& t : texts)
         if (size_t point = t.find('.'); point != std::string::npos)
           field.decimals = std::max(field.decimals, int(t.size() - point - 1));
