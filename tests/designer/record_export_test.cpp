@@ -52,7 +52,8 @@ TEST(ExportedText, EachTypeAsTheSystemShowsIt) {
 design::ExportTable smallTable() {
   design::ExportTable table;
   table.names = {"NAME", "TOWN, COUNTY", "OWED", "OPENED"};
-  table.formats = {{FieldType::Text, 12}, {FieldType::Text, 300}, {FieldType::FixedPoint, 8, 10, 2}, {FieldType::Date, 8}};
+  table.formats = {
+      {FieldType::Text, 12}, {FieldType::Text, 300}, {FieldType::FixedPoint, 8, 10, 2}, {FieldType::Date, 8}};
   table.records = {{padText("Say \"hi\"", 12), padText("Truro, Cornwall", 300), stored(12.5), stored(5838)},
                    {padText("Plain", 12), std::string(300, 'x'), std::string(8, ' '), std::string(8, ' ')}};
   return table;
@@ -89,7 +90,8 @@ TEST(DbfTable, HeaderFieldsAndRecordsAsDbaseLaysThemOut) {
   EXPECT_EQ(first.substr(first.size() - 8), "19961225");
   EXPECT_EQ(dbf.back(), '\x1A');
   bool cutNamed = false;
-  for (const std::string& w : warnings) cutNamed |= w.find("TOWN, COUNTY (300 characters) is cut to 254") != std::string::npos;
+  for (const std::string& w : warnings)
+    cutNamed |= w.find("TOWN, COUNTY (300 characters) is cut to 254") != std::string::npos;
   EXPECT_TRUE(cutNamed) << "the warning names the cut field";
 }
 
