@@ -26,7 +26,7 @@ class PlainArithmetic {
 
  private:
   struct Term {
-    int field = 0;      // a field number, or 0 for the literal
+    int field = 0;     // a field number, or 0 for the literal
     double value = 0;  // the literal
   };
   std::vector<Term> terms_;
