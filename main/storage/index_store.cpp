@@ -30,6 +30,23 @@ std::string_view exactKey(std::string_view given, int k, std::string& padded) {
   return padded;
 }
 
+// Two file names alike. Names are short and a walk compares one on every step, so they are
+// compared eight bytes at a time in place rather than through a call.
+bool sameName(std::string_view a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) return a == b;
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + n - 8, 8);
+  std::memcpy(&y, b.data() + n - 8, 8);
+  return x == y;
+}
+
 }  // namespace
 
 // The file an operation works on: the batch's open copy, or one opened for this
@@ -38,6 +55,7 @@ class IndexStore::Lease {
  public:
   // mustExist: a change that never creates the file (a delete).
   Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
+    owner.settleAnchor();
     if (owner.batchDepth_ > 0) {
       // The file of a recent call is held already, for reading at least.
       file_ = owner.recentFile(file, k);
@@ -122,10 +140,7 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
 }
 
 IndexFile* IndexStore::recentFile(std::string_view file, int k) {
-  auto matches = [&](const Recent& r) {
-    return r.file && r.k == k && r.name.size() == file.size() &&
-           std::memcmp(r.name.data(), file.data(), file.size()) == 0;
-  };
+  auto matches = [&](const Recent& r) { return r.file && r.k == k && sameName(r.name, file); };
   // The file of the last call first: a walk names one file again and again.
   if (matches(recent_[lastRecent_])) return recent_[lastRecent_].file;
   for (size_t i = 0; i < recent_.size(); ++i) {
@@ -150,6 +165,7 @@ void IndexStore::beginBatch(bool exclusive) {
 
 void IndexStore::endBatch(bool exclusive) {
   if (batchDepth_ == 0) return;
+  settleAnchor();
   std::exception_ptr failure;
   if (exclusive && exclusiveDepth_ > 0 && --exclusiveDepth_ == 0) failure = writeHeldCounts();
   if (--batchDepth_ == 0) {
@@ -180,12 +196,14 @@ void IndexStore::closeOpenFiles() {
 }
 
 void IndexStore::forgetOpenFiles() {
+  settleAnchor();
   std::exception_ptr failure = writeHeldCounts();
   closeOpenFiles();
   if (failure) std::rethrow_exception(failure);
 }
 
 void IndexStore::forget(std::string_view file) {
+  settleAnchor();
   open_.erase(upperCase(file));
   forgetRecent();
 }
@@ -219,6 +237,7 @@ bool IndexStore::changeIndex(std::string_view file, int k, bool mustExist, Chang
 
 template <typename Walk>
 int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
+  settleAnchor();
   saved_ = cursor_;
   try {
     Lease lease(*this, file, k, false);
@@ -282,7 +301,7 @@ void IndexStore::removeIndexFile(std::string_view file) {
 // another terminal changed the form in between, so one terminal alone walks as before.
 uint64_t IndexStore::changesElsewhere(std::string_view file) {
   if (!locks_) return 0;
-  if (!anchorForm_ || anchorFile_ != file) {
+  if (!anchorForm_ || !sameName(anchorFile_, file)) {
     std::string path = formPathOfFile(file);
     if (path.empty()) return 0;
     anchorForm_ = locks_->form(path);
@@ -293,7 +312,7 @@ uint64_t IndexStore::changesElsewhere(std::string_view file) {
 
 bool IndexStore::anchorStale(std::string_view file) {
   const IndexCursor::Anchor& a = cursor_.anchor;
-  if (a.kind == IndexCursor::Anchor::Kind::None || a.keyClass == 0 || a.file != file) return false;
+  if (a.kind == IndexCursor::Anchor::Kind::None || a.keyClass == 0 || !sameName(a.file, file)) return false;
   return changesElsewhere(file) != a.seen;
 }
 
@@ -305,13 +324,38 @@ void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor
                         int32_t record) {
   IndexCursor::Anchor& a = cursor_.anchor;
   a.kind = kind;
-  if (a.file != file) a.file = file;
+  if (!sameName(a.file, file)) a.file = file;
   a.keyClass = keyClass == 0 ? 0 : keyClass == 'N' ? 'N' : 'T';
   if (kind == IndexCursor::Anchor::Kind::On) {
     a.key = keyAtCursor(f, cursor_);
     a.record = record;
   }
   a.seen = changesElsewhere(file);
+}
+
+// The anchor of a step inside a node: on the entry delivered, its key left where it lies.
+// The node stays in memory and unchanged until this object's next operation, which reads
+// the key first (settleAnchor): a walk copies no key per step.
+void IndexStore::anchorInNode(IndexFile& f, std::string_view file, int32_t record) {
+  IndexCursor::Anchor& a = cursor_.anchor;
+  if (keyInNode_ != &f) {
+    if (!sameName(a.file, file)) a.file = file;
+    a.seen = changesElsewhere(file);
+    keyInNode_ = &f;
+  }
+  a.kind = IndexCursor::Anchor::Kind::On;
+  a.record = record;
+}
+
+void IndexStore::settleAnchor() {
+  if (!keyInNode_) return;
+  IndexFile& f = *keyInNode_;
+  keyInNode_ = nullptr;
+  try {
+    cursor_.anchor.key = keyAtCursor(f, cursor_);
+  } catch (const IndexDamaged&) {
+    cursor_.anchor.keyClass = 0;  // its place cannot be found again
+  }
 }
 
 void IndexStore::rewindIndex(std::string_view file, int k, char keyClass) {
@@ -337,10 +381,12 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
   using Kind = IndexCursor::Anchor::Kind;
   // Most steps of a walk in a batch stay in the node the cursor stands in, which the batch
   // holds in memory, under the lock the batch took when it first read the file.
+  // A step after such a step needs no look at the anchor: nobody can have changed the form
+  // in between.
   if (batchDepth_ > 0)
-    if (IndexFile* f = recentFile(file, k); f && !anchorStale(file))
+    if (IndexFile* f = recentFile(file, k); f && (f == keyInNode_ || !anchorStale(file)))
       if (int32_t r = stepWithinNode(*f, cursor_, forward, mode, firstCall)) {
-        anchor(*f, file, Kind::On, cursor_.anchor.keyClass, r);
+        anchorInNode(*f, file, r);
         return r;
       }
   return walkIndex(file, k, [&](IndexFile& f) {

@@ -88,8 +88,14 @@ class IndexStore : public IndexMaintenance {
   std::optional<IndexHeader> indexHeader(std::string_view file, int k);
 
   // Callers that interleave walks over two indexes save and restore the cursor.
-  const IndexCursor& cursor() const { return cursor_; }
-  void restoreCursor(const IndexCursor& c) { cursor_ = c; }
+  const IndexCursor& cursor() {
+    settleAnchor();
+    return cursor_;
+  }
+  void restoreCursor(const IndexCursor& c) {
+    cursor_ = c;
+    keyInNode_ = nullptr;
+  }
 
   void beginBatch(bool exclusive = false);
   // Ending the last exclusive level writes the counts it held back; a failure to write
@@ -118,6 +124,8 @@ class IndexStore : public IndexMaintenance {
   bool anchorStale(std::string_view file);
   void placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward);
   void anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass, int32_t record = 0);
+  void anchorInNode(IndexFile& f, std::string_view file, int32_t record);
+  void settleAnchor();
 
   FileSystem& files_;
   StorageReport& report_;
@@ -131,6 +139,9 @@ class IndexStore : public IndexMaintenance {
   NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
+  // The file whose node the anchor's key is still to be read from (anchorInNode); none
+  // when the anchor is complete.
+  IndexFile* keyInNode_ = nullptr;
   // The lock entry of the form whose index was walked last, by the file name walked.
   std::string anchorFile_;
   FormLocks::Form* anchorForm_ = nullptr;

@@ -31,6 +31,9 @@ struct WalkCase {
   const char* name;
   char keyClass;
   bool forward;
+  // The walker's steps in a batch each, before and after the other terminal's changes:
+  // most of them are steps inside a node, whose anchor is completed only when the batch ends.
+  bool inBatches = false;
 };
 
 class IndexCursorTerminals : public ::testing::TestWithParam<WalkCase> {
@@ -74,7 +77,9 @@ TEST_P(IndexCursorTerminals, AWalkGoesOnFromItsPlaceAfterAnotherTerminalsChanges
   Terminal walker(dir_.path()), writer(dir_.path());
   for (int i = 0; i < 300; i += 3) {
     insert(writer, i);
-    insert(writer, i);  // two records a key: duplicate groups
+    // Two records a key: duplicate groups; in batches for one key in four only, so that
+    // the walk's place when its batch ends is a step inside a key node.
+    if (!c.inBatches || i % 12 == 3) insert(writer, i);
   }
   IndexStore& x = walker.storage.indexes;
   if (c.forward)
@@ -82,7 +87,11 @@ TEST_P(IndexCursorTerminals, AWalkGoesOnFromItsPlaceAfterAnotherTerminalsChanges
   else
     x.windToEnd(file_, k(), c.keyClass);
   std::optional<Entry> at;
-  for (int n = 0; n < 41; ++n) at = step(walker);
+  {
+    std::optional<IndexBatch> batch;
+    if (c.inBatches) batch.emplace(x);
+    for (int n = 0; n < 41; ++n) at = step(walker);
+  }
   ASSERT_TRUE(at);
 
   // The other terminal fills the gaps (hundreds of splits) and deletes the entry the walk
@@ -99,6 +108,8 @@ TEST_P(IndexCursorTerminals, AWalkGoesOnFromItsPlaceAfterAnotherTerminalsChanges
   for (const Entry& e : live_)
     if (c.forward ? e > *at : e < *at) expected.push_back(e);
   if (!c.forward) std::reverse(expected.begin(), expected.end());
+  std::optional<IndexBatch> batch;
+  if (c.inBatches) batch.emplace(x);
   while (std::optional<Entry> e = step(walker)) {
     delivered.push_back(*e);
     ASSERT_LE(delivered.size(), live_.size()) << "the walk does not end";
@@ -109,8 +120,9 @@ TEST_P(IndexCursorTerminals, AWalkGoesOnFromItsPlaceAfterAnotherTerminalsChanges
 
 INSTANTIATE_TEST_SUITE_P(Cases, IndexCursorTerminals,
                          ::testing::Values(WalkCase{"textsForward", 'T', true}, WalkCase{"numbersBackward", 'N', false},
-                                           WalkCase{"textsBackward", 'T', false},
-                                           WalkCase{"numbersForward", 'N', true}),
+                                           WalkCase{"textsBackward", 'T', false}, WalkCase{"numbersForward", 'N', true},
+                                           WalkCase{"textsForwardInBatches", 'T', true, true},
+                                           WalkCase{"numbersBackwardInBatches", 'N', false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
