@@ -173,41 +173,51 @@ void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pas
 }
 
 int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
-  if (c.levels.empty() || c.direction != (forward ? 1 : -1)) return 0;
+  int direction = forward ? 1 : -1;
+  if (c.direction != direction || c.levels.empty()) return 0;
   Level& l = c.levels.back();
-  // A group is always the deepest level: inside one exactly when the last level is.
-  if (mode == WalkMode::SameKey ? !l.duplicate : mode == WalkMode::UniqueKeys && !firstCall && l.duplicate) return 0;
+  if (!mayStayInNode(mode, firstCall, l)) return 0;
   const char* bytes = f.inMemory(l.node);
-  if (!bytes || c.delivered >= deliveryLimit(f)) return 0;
+  if (!bytes) return 0;
   NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
+  int32_t r = stepInNode(v, l.duplicate ? 0 : f.keyLength(), l, direction);
+  if (r) ++c.delivered;
+  return r;
+}
+
+int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction) {
   int count = v.count();
   int position = l.position;
   if (position < 0 || position > 2 * count) return 0;
-  if (position % 2 == 1) {
-    int j = (position + 1) / 2;
-    int gap = forward ? j : j - 1;
-    if (v.child(gap) != 0) return 0;
-    position = 2 * gap;
-  }
+  // The gap the step leaves by; its child, like the child of every gap it passes, must be
+  // empty, or the step is not inside this node.
+  bool forward = direction > 0;
   int gap = position / 2;
-  if (forward ? gap >= count : gap <= 0) return 0;
-  int i = forward ? gap + 1 : gap;
-  int32_t r;
-  if (l.duplicate) {
-    r = v.number(i, 0);
-    if (v.flag(i) != kLiveDuplicate) return 0;
-  } else {
-    r = v.number(i, f.keyLength());
-    if (v.flag(i) == kDuplicateGroup) return 0;
+  if (position % 2 == 1) {
+    gap = forward ? gap + 1 : gap;
+    if (v.child(gap) != 0) return 0;
   }
-  if (r <= 0) return 0;
-  l.position = 2 * i - 1;
-  ++c.delivered;
-  return r;
+  // Deleted entries are passed over; the delivery limit, which stops a walk round a circle
+  // of nodes, is left to the steps between nodes, since every step here moves on in the node.
+  for (int i = forward ? gap + 1 : gap; i >= 1 && i <= count; i += direction) {
+    char flag = v.flag(i);
+    int32_t r = v.number(i, dataAt);
+    if (l.duplicate ? flag == kLiveDuplicate && r > 0 : flag != kDuplicateGroup && r > 0) {
+      l.position = 2 * i - 1;
+      return r;
+    }
+    if (!l.duplicate && flag == kDuplicateGroup) return 0;
+    if (v.child(forward ? i : i - 1) != 0) return 0;
+  }
+  return 0;
 }
 
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
   if (int32_t r = stepWithinNode(f, c, forward, mode, firstCall)) return r;
+  return moveBetweenNodes(f, c, forward, mode, firstCall);
+}
+
+int32_t moveBetweenNodes(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
   auto insideGroup = [&c] {
     return std::any_of(c.levels.begin(), c.levels.end(), [](const Level& l) { return l.duplicate; });
   };

@@ -85,6 +85,17 @@ int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bo
 // it reads only that node, which must be in memory already, so it makes no system call
 // and meets no damage. 0, with the cursor as it was, leaves the step to moveCursor.
 int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
+// Whether a step of the mode may stay in the node of level l, the cursor's deepest: a group
+// is always the deepest level, so the cursor is inside one exactly when l is a group's.
+inline bool mayStayInNode(WalkMode mode, bool firstCall, const IndexCursor::Level& l) {
+  return mode == WalkMode::SameKey ? l.duplicate : !(mode == WalkMode::UniqueKeys && !firstCall && l.duplicate);
+}
+// The same step with the node of level l at hand as v (dataAt: where an entry's number lies
+// after its flag: the key length in key nodes, 0 in a group's), direction 1 or -1; it moves
+// only l, and counts no delivery.
+int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction);
+// moveCursor for a step that stepWithinNode has just left to it.
+int32_t moveBetweenNodes(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 
 // Places the cursor again by its anchor, for a walk forward (or backward): on the anchored
 // entry; when another terminal deleted it, in its place between the live entries around

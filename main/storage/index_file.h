@@ -77,9 +77,11 @@ class IndexFile {
   // from scratch, where no reader can see it before it is complete.
   void holdWrites() { holding_ = true; }
   void flush();
-  // Frees the nodes kept in memory when they take more than the limit.
-  void trimCache(size_t limitBytes) {
-    if (cachedBytes_ > limitBytes) dropCache();
+  // Frees the nodes kept in memory when they take more than the limit; whether it did.
+  bool trimCache(size_t limitBytes) {
+    if (cachedBytes_ <= limitBytes) return false;
+    dropCache();
+    return true;
   }
 
  private:

@@ -32,7 +32,7 @@ std::string_view exactKey(std::string_view given, int k, std::string& padded) {
 
 // Two file names alike. Names are short and a walk compares one on every step, so they are
 // compared eight bytes at a time in place rather than through a call.
-bool sameName(std::string_view a, std::string_view b) {
+inline bool sameName(std::string_view a, std::string_view b) {
   size_t n = a.size();
   if (n != b.size()) return false;
   if (n < 8) return a == b;
@@ -83,7 +83,7 @@ class IndexStore::Lease {
   }
 
   void finished() {
-    if (!own_ && file_) file_->trimCache(kCacheLimit);
+    if (!own_ && file_ && file_->trimCache(kCacheLimit)) owner_.nodeBytes_ = nullptr;
   }
 
  private:
@@ -251,6 +251,7 @@ int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
   } catch (const IndexDamaged&) {
     // Ending as if the index held no more would be a wrong answer.
     cursor_ = saved_;
+    keyInNode_ = nullptr;
     report_.inconsistentIndex(file);
     return 0;
   }
@@ -326,11 +327,16 @@ void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor
   a.kind = kind;
   if (!sameName(a.file, file)) a.file = file;
   a.keyClass = keyClass == 0 ? 0 : keyClass == 'N' ? 'N' : 'T';
-  if (kind == IndexCursor::Anchor::Kind::On) {
-    a.key = keyAtCursor(f, cursor_);
-    a.record = record;
-  }
   a.seen = changesElsewhere(file);
+  keyInNode_ = nullptr;
+  if (kind == IndexCursor::Anchor::Kind::On) {
+    a.record = record;
+    // In a batch the node stays as it is until the next operation (anchorInNode).
+    if (batchDepth_ > 0)
+      keepNodeAtCursor(f);
+    else
+      a.key = keyAtCursor(f, cursor_);
+  }
 }
 
 // The anchor of a step inside a node: on the entry delivered, its key left where it lies.
@@ -338,13 +344,31 @@ void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor
 // the key first (settleAnchor): a walk copies no key per step.
 void IndexStore::anchorInNode(IndexFile& f, std::string_view file, int32_t record) {
   IndexCursor::Anchor& a = cursor_.anchor;
-  if (keyInNode_ != &f) {
+  if (!walkingInNode(file, f.keyLength())) {
     if (!sameName(a.file, file)) a.file = file;
     a.seen = changesElsewhere(file);
-    keyInNode_ = &f;
+    keepNodeAtCursor(f);
   }
   a.kind = IndexCursor::Anchor::Kind::On;
   a.record = record;
+}
+
+// The anchor's key waits in the node the cursor stands in, which is the batch's file f's,
+// as named by the call just made.
+void IndexStore::keepNodeAtCursor(IndexFile& f) {
+  keyInNode_ = &f;
+  keyInNodeRecent_ = lastRecent_;
+  const IndexCursor::Level& l = cursor_.levels.back();
+  nodeBytes_ = f.inMemory(l.node);
+  nodeShape_ = l.duplicate ? &f.duplicateShape() : &f.keyShape();
+  nodeDataAt_ = l.duplicate ? 0 : f.keyLength();
+}
+
+// A step of the walk whose anchor waits in its node (file named as that walk named it):
+// nobody can have changed the form since that walk's last step.
+bool IndexStore::walkingInNode(std::string_view file, int k) const {
+  const Recent& r = recent_[keyInNodeRecent_];
+  return keyInNode_ && r.file == keyInNode_ && r.k == k && sameName(r.name, file);
 }
 
 void IndexStore::settleAnchor() {
@@ -383,15 +407,32 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
   // holds in memory, under the lock the batch took when it first read the file.
   // A step after such a step needs no look at the anchor: nobody can have changed the form
   // in between.
-  if (batchDepth_ > 0)
-    if (IndexFile* f = recentFile(file, k); f && (f == keyInNode_ || !anchorStale(file)))
+  int direction = forward ? 1 : -1;
+  bool inNode = walkingInNode(file, k);
+  bool triedInNode = false;
+  if (inNode && nodeBytes_ && cursor_.direction == direction) {
+    // The node at hand: the step reads the entries it passes and nothing else.
+    IndexCursor::Level& l = cursor_.levels.back();
+    if (mayStayInNode(mode, firstCall, l))
+      if (int32_t r = stepInNode(NodeView(nodeBytes_, *nodeShape_), nodeDataAt_, l, direction)) {
+        ++cursor_.delivered;
+        cursor_.anchor.record = r;
+        return r;
+      }
+    triedInNode = true;
+  }
+  if (batchDepth_ > 0 && !triedInNode)
+    if (IndexFile* f = recentFile(file, k); f && (inNode || !anchorStale(file))) {
       if (int32_t r = stepWithinNode(*f, cursor_, forward, mode, firstCall)) {
         anchorInNode(*f, file, r);
         return r;
       }
+      triedInNode = true;
+    }
   return walkIndex(file, k, [&](IndexFile& f) {
-    placeAgainIfChanged(f, file, k, forward);
-    int32_t r = moveCursor(f, cursor_, forward, mode, firstCall);
+    if (!triedInNode) placeAgainIfChanged(f, file, k, forward);
+    int32_t r = triedInNode ? moveBetweenNodes(f, cursor_, forward, mode, firstCall)
+                            : moveCursor(f, cursor_, forward, mode, firstCall);
     char keyClass = cursor_.anchor.keyClass;
     if (r)
       anchor(f, file, Kind::On, keyClass, r);

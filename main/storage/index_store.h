@@ -125,6 +125,8 @@ class IndexStore : public IndexMaintenance {
   void placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward);
   void anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass, int32_t record = 0);
   void anchorInNode(IndexFile& f, std::string_view file, int32_t record);
+  void keepNodeAtCursor(IndexFile& f);
+  bool walkingInNode(std::string_view file, int k) const;
   void settleAnchor();
 
   FileSystem& files_;
@@ -140,8 +142,13 @@ class IndexStore : public IndexMaintenance {
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
   // The file whose node the anchor's key is still to be read from (anchorInNode); none
-  // when the anchor is complete.
+  // when the anchor is complete. keyInNodeRecent_: the recent_ entry the walk named it by.
   IndexFile* keyInNode_ = nullptr;
+  size_t keyInNodeRecent_ = 0;
+  // Meanwhile the node's bytes, when in memory, for the next step inside it.
+  const char* nodeBytes_ = nullptr;
+  const NodeShape* nodeShape_ = nullptr;
+  int nodeDataAt_ = 0;
   // The lock entry of the form whose index was walked last, by the file name walked.
   std::string anchorFile_;
   FormLocks::Form* anchorForm_ = nullptr;
