@@ -32,19 +32,19 @@ std::string_view exactKey(std::string_view given, int k, std::string& padded) {
 
 // Two file names alike. Names are short and a walk compares one on every step, so they are
 // compared eight bytes at a time in place rather than through a call.
+inline bool sameEight(const char* a, const char* b) {
+  uint64_t x, y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  return x == y;
+}
 inline bool sameName(std::string_view a, std::string_view b) {
   size_t n = a.size();
   if (n != b.size()) return false;
   if (n < 8) return a == b;
-  uint64_t x, y;
-  for (size_t i = 0; i + 8 < n; i += 8) {
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a.data() + n - 8, 8);
-  std::memcpy(&y, b.data() + n - 8, 8);
-  return x == y;
+  // The first eight bytes and the last eight (which may overlap them) cover names of up to 16.
+  if (n <= 16) return sameEight(a.data(), b.data()) && sameEight(a.data() + n - 8, b.data() + n - 8);
+  return a == b;
 }
 
 }  // namespace
@@ -238,7 +238,10 @@ bool IndexStore::changeIndex(std::string_view file, int k, bool mustExist, Chang
 template <typename Walk>
 int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
   settleAnchor();
-  saved_ = cursor_;
+  // The walks change the anchor only once they have found their place.
+  saved_.levels = cursor_.levels;
+  saved_.direction = cursor_.direction;
+  saved_.delivered = cursor_.delivered;
   try {
     Lease lease(*this, file, k, false);
     if (!lease.get()) {
@@ -250,7 +253,9 @@ int32_t IndexStore::walkIndex(std::string_view file, int k, Walk walk) {
     return r;
   } catch (const IndexDamaged&) {
     // Ending as if the index held no more would be a wrong answer.
-    cursor_ = saved_;
+    cursor_.levels = saved_.levels;
+    cursor_.direction = saved_.direction;
+    cursor_.delivered = saved_.delivered;
     keyInNode_ = nullptr;
     report_.inconsistentIndex(file);
     return 0;
@@ -323,34 +328,39 @@ void IndexStore::placeAgainIfChanged(IndexFile& f, std::string_view file, int k,
 
 void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass,
                         int32_t record) {
+  using Kind = IndexCursor::Anchor::Kind;
+  // In a batch the node stays as it is until the next operation (anchorInNode); the key is
+  // read before anything changes, so that damage met reading it leaves the anchor as it was.
+  std::string_view key = kind == Kind::On && batchDepth_ == 0 ? keyAtCursor(f, cursor_) : std::string_view{};
   IndexCursor::Anchor& a = cursor_.anchor;
   a.kind = kind;
   if (!sameName(a.file, file)) a.file = file;
   a.keyClass = keyClass == 0 ? 0 : keyClass == 'N' ? 'N' : 'T';
   a.seen = changesElsewhere(file);
   keyInNode_ = nullptr;
-  if (kind == IndexCursor::Anchor::Kind::On) {
+  if (kind == Kind::On) {
     a.record = record;
-    // In a batch the node stays as it is until the next operation (anchorInNode).
     if (batchDepth_ > 0)
       keepNodeAtCursor(f);
     else
-      a.key = keyAtCursor(f, cursor_);
+      a.key = key;
   }
 }
 
 // The anchor of a step inside a node: on the entry delivered, its key left where it lies.
 // The node stays in memory and unchanged until this object's next operation, which reads
 // the key first (settleAnchor): a walk copies no key per step.
-void IndexStore::anchorInNode(IndexFile& f, std::string_view file, int32_t record) {
+// sameWalk: the step went on with the walk anchored so (walkingInNode before it), whose file
+// and count of changes elsewhere stand.
+void IndexStore::anchorInNode(IndexFile& f, std::string_view file, int32_t record, bool sameWalk) {
   IndexCursor::Anchor& a = cursor_.anchor;
-  if (!walkingInNode(file, f.keyLength())) {
+  if (!sameWalk) {
     if (!sameName(a.file, file)) a.file = file;
     a.seen = changesElsewhere(file);
-    keepNodeAtCursor(f);
   }
   a.kind = IndexCursor::Anchor::Kind::On;
   a.record = record;
+  keepNodeAtCursor(f);
 }
 
 // The anchor's key waits in the node the cursor stands in, which is the batch's file f's,
@@ -424,7 +434,7 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
   if (batchDepth_ > 0 && !triedInNode)
     if (IndexFile* f = recentFile(file, k); f && (inNode || !anchorStale(file))) {
       if (int32_t r = stepWithinNode(*f, cursor_, forward, mode, firstCall)) {
-        anchorInNode(*f, file, r);
+        anchorInNode(*f, file, r, inNode);
         return r;
       }
       triedInNode = true;
@@ -434,7 +444,9 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
     int32_t r = triedInNode ? moveBetweenNodes(f, cursor_, forward, mode, firstCall)
                             : moveCursor(f, cursor_, forward, mode, firstCall);
     char keyClass = cursor_.anchor.keyClass;
-    if (r)
+    if (r && batchDepth_ > 0)
+      anchorInNode(f, file, r, inNode);
+    else if (r)
       anchor(f, file, Kind::On, keyClass, r);
     else if (mode != WalkMode::SameKey)
       anchor(f, file, forward ? Kind::End : Kind::Start, keyClass);

@@ -124,7 +124,7 @@ class IndexStore : public IndexMaintenance {
   bool anchorStale(std::string_view file);
   void placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward);
   void anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass, int32_t record = 0);
-  void anchorInNode(IndexFile& f, std::string_view file, int32_t record);
+  void anchorInNode(IndexFile& f, std::string_view file, int32_t record, bool sameWalk);
   void keepNodeAtCursor(IndexFile& f);
   bool walkingInNode(std::string_view file, int k) const;
   void settleAnchor();
@@ -140,7 +140,7 @@ class IndexStore : public IndexMaintenance {
   std::map<std::string, BatchForm> batchForms_;
   NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
-  IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
+  IndexCursor saved_;  // the cursor's place before a walk, put back when the walk meets damage
   // The file whose node the anchor's key is still to be read from (anchorInNode); none
   // when the anchor is complete. keyInNodeRecent_: the recent_ entry the walk named it by.
   IndexFile* keyInNode_ = nullptr;
