@@ -181,7 +181,8 @@ int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMod
   if (!bytes) return 0;
   NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
   int32_t r = stepInNode(v, l.duplicate ? 0 : f.keyLength(), l, direction);
-  if (r) ++c.delivered;
+  if (r <= 0) return 0;
+  ++c.delivered;
   return r;
 }
 
@@ -202,14 +203,33 @@ int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int dir
   for (int i = forward ? gap + 1 : gap; i >= 1 && i <= count; i += direction) {
     char flag = v.flag(i);
     int32_t r = v.number(i, dataAt);
-    if (l.duplicate ? flag == kLiveDuplicate && r > 0 : flag != kDuplicateGroup && r > 0) {
+    if (liveEntry(l.duplicate, flag, r)) {
       l.position = 2 * i - 1;
       return r;
     }
     if (!l.duplicate && flag == kDuplicateGroup) return 0;
     if (v.child(forward ? i : i - 1) != 0) return 0;
   }
-  return 0;
+  return -1;
+}
+
+int32_t stepToParent(const IndexFile& f, IndexCursor& c, int direction) {
+  size_t depth = c.levels.size();
+  if (depth < 2) return 0;
+  Level& up = c.levels[depth - 2];
+  // Leaving a group goes on beyond its entry; the level above stands in the gap it came down by.
+  if (c.levels[depth - 1].duplicate != up.duplicate || up.position % 2 != 0) return 0;
+  const char* bytes = f.inMemory(up.node);
+  if (!bytes) return 0;
+  NodeView v(bytes, up.duplicate ? f.duplicateShape() : f.keyShape());
+  int gap = up.position / 2;
+  int i = direction > 0 ? gap + 1 : gap;
+  if (i < 1 || i > v.count()) return 0;
+  int32_t r = v.number(i, up.duplicate ? 0 : f.keyLength());
+  if (!liveEntry(up.duplicate, v.flag(i), r)) return 0;
+  up.position = 2 * i - 1;
+  c.levels.pop_back();
+  return r;
 }
 
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {

@@ -92,8 +92,18 @@ inline bool mayStayInNode(WalkMode mode, bool firstCall, const IndexCursor::Leve
 }
 // The same step with the node of level l at hand as v (dataAt: where an entry's number lies
 // after its flag: the key length in key nodes, 0 in a group's), direction 1 or -1; it moves
-// only l, and counts no delivery.
+// only l, and counts no delivery. -1 (l as it was): the node is finished, every gap passed
+// on the way to its edge empty.
 int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction);
+// The step after stepInNode finished the deepest node: up to the entry that follows it in the
+// level above, when that is a live entry of a node in memory, not a group's own entry. It
+// moves the cursor and counts no delivery; 0 leaves the cursor as it was.
+int32_t stepToParent(const IndexFile& f, IndexCursor& c, int direction);
+// An entry a walk delivers: a live record of a group's node, or a key node's single entry
+// of a record.
+inline bool liveEntry(bool duplicate, char flag, int32_t record) {
+  return record > 0 && (duplicate ? flag == kLiveDuplicate : flag != kDuplicateGroup);
+}
 // moveCursor for a step that stepWithinNode has just left to it.
 int32_t moveBetweenNodes(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 

@@ -423,12 +423,16 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
   if (inNode && nodeBytes_ && cursor_.direction == direction) {
     // The node at hand: the step reads the entries it passes and nothing else.
     IndexCursor::Level& l = cursor_.levels.back();
-    if (mayStayInNode(mode, firstCall, l))
-      if (int32_t r = stepInNode(NodeView(nodeBytes_, *nodeShape_), nodeDataAt_, l, direction)) {
+    if (mayStayInNode(mode, firstCall, l)) {
+      int32_t r = stepInNode(NodeView(nodeBytes_, *nodeShape_), nodeDataAt_, l, direction);
+      bool up = r < 0 && (r = stepToParent(*keyInNode_, cursor_, direction)) > 0;
+      if (r > 0) {
         ++cursor_.delivered;
         cursor_.anchor.record = r;
+        if (up) keepNodeAtCursor(*keyInNode_);
         return r;
       }
+    }
     triedInNode = true;
   }
   if (batchDepth_ > 0 && !triedInNode)
