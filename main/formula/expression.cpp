@@ -1,7 +1,6 @@
 #include "main/formula/expression.h"
 
 #include <cmath>
-#include <functional>
 
 #include "main/formula/arithmetic.h"
 #include "main/formula/internal_form.h"
@@ -136,9 +135,11 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
     if (!textField) computedResultText(operands[0].value);
     return std::string(input);
   }
+  return computedResultText(reduceOperands(operands, ops).value) + tail;
+}
 
-  auto reduce = [&](const std::function<bool(char)>& applies,
-                    const std::function<Operand(char, const Operand&, const Operand&)>& apply) {
+Operand reduceOperands(std::vector<Operand>& operands, std::vector<char>& ops) {
+  auto reduce = [&](auto applies, auto apply) {
     for (size_t k = 1; k < operands.size();) {
       if (!applies(ops[k])) {
         ++k;
@@ -164,8 +165,7 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   reduce(is('+', '-'), arithmetic);
   for (char op : {'=', '>', '<', kGreaterOrEqual, kLessOrEqual, kNotEqual, kAnd, kOr, kXor, kEqv, kImp})
     reduce(is(op), arithmetic);
-
-  return computedResultText(operands[0].value) + tail;
+  return operands[0];
 }
 
 }  // namespace kl

@@ -212,19 +212,32 @@ TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
                                         4));
 }
 
-// Plain arithmetic on number fields is evaluated without the texts; wrapped in a bracket
-// the same formula goes through the text engine, and both must agree on every value:
-// long and tiny numbers, negatives, zeros, blanks, overflow.
-TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
+// Formulas of operators and pure number functions on number fields are evaluated
+// without the texts; wrapped in a bracket the same formula goes through the text engine,
+// and both must agree on every value: long and tiny numbers, negatives, zeros, blanks,
+// overflow, a divisor of zero, failures inside a function.
+TEST(PreparedFormulaTest, AgreesWithTheTextEngine) {
   FormulaBench b;
   int x = b.addField("X", "FLOATING PT", "1");
   int y = b.addField("Y", "FLOATING PT", "2");
-  const char* formulas[] = {"X+Y", "X-Y*3", "X/Y", "X*Y-1.5", "X/Y+X*Y", "Y-X-X", "X*Y*Y*Y", "2.5+X"};
+  const char* formulas[] = {
+      "X+Y",    "X-Y*3",      "X/Y",           "X*Y-1.5",      "X/Y+X*Y",      "Y-X-X",          "X*Y*Y*Y",
+      "2.5+X",  "X^2",        "X^Y+1",         "X=Y",          "X<Y",          "X>=Y*2",         "X<>Y",
+      "X<=0",   "X>Y=0",      "X=Y AND Y>0",   "X>0 OR Y<0",   "Mod(X,10)=0",  "Mod(X,Y)",       "Mod(X+Y,7)-1",
+      "Abs(X)", "Abs(X-Y)*2", "Abs(Mod(X,3))", "Round(X,2)+Y", "Rounddown(X)", "Roundup(X/Y,1)", "Round(X*Y)^2"};
+  for (const char* formula : formulas)
+    EXPECT_TRUE(PreparedFormula::of(b.translate(formula), b.engine().characters())) << formula << " is not prepared";
   const char* fixed[] = {"",
                          "0",
                          "-0",
                          "1",
                          "-1",
+                         "10",
+                         "-7",
+                         "2.5",
+                         "-2.5",
+                         "2147483647",
+                         "2147483648",
                          "12345678901234567",
                          "1E-20",
                          "-3.3E15",
@@ -237,6 +250,7 @@ TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
   auto typed = [&](int k) -> std::string {
     if (k < static_cast<int>(std::size(fixed))) return fixed[k];
     char text[40];
+    if (k % 3 == 0) return std::to_string(static_cast<int>(random() % 200) - 100);  // whole numbers meet Mod's cases
     double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-18, 18)(random));
     std::snprintf(text, sizeof text, "%.17g", random() % 2 ? magnitude : -magnitude);
     return text;
@@ -247,9 +261,14 @@ TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
     b.setValue(x, a);
     b.setValue(y, c);
     for (const char* formula : formulas) {
-      FormulaResult fast = b.evaluate(formula), text = b.evaluate("(" + std::string(formula) + ")");
+      b.messages.shown.clear();
+      FormulaResult fast = b.evaluate(formula);
+      std::vector<TimedMessage> fastMessages = b.messages.shown;
+      b.messages.shown.clear();
+      FormulaResult text = b.evaluate("(" + std::string(formula) + ")");
       EXPECT_EQ(fast.text, text.text) << formula << " X=" << a << " Y=" << c;
       EXPECT_EQ(fast.failed, text.failed) << formula << " X=" << a << " Y=" << c;
+      EXPECT_EQ(fastMessages.size(), b.messages.shown.size()) << formula << " X=" << a << " Y=" << c;
     }
   }
 }
