@@ -188,7 +188,7 @@ std::optional<std::string> PreparedFormula::functionText(FormulaEngine& engine, 
     FunctionCall call(engine, fieldNumber, std::move(arguments));
     std::optional<std::string> result = numberFunction(term.function, call);
     // "Error", an empty result or a blank the text engine carries on with as texts.
-    if (!result || typedOperand(*result).type != 'N' || splitOperand(*result).type != 'N') return std::nullopt;
+    if (!result || splitOperand(*result).type != 'N') return std::nullopt;
     return result;
   } catch (const ArithmeticFailure&) {
     return std::nullopt;  // a failing bracket becomes "0" with its message: the text engine's
