@@ -13,6 +13,7 @@
 #include "main/formula/number_text.h"
 #include "main/storage/field_table.h"
 #include "main/storage/field_values.h"
+#include "platform/bytes.h"
 
 namespace kl {
 
@@ -169,9 +170,10 @@ std::optional<PreparedFormula> PreparedFormula::of(std::string_view text, const 
   PreparedFormula formula;
   Reader reader(text, characters, formula);
   if (!reader.expression(true) || !reader.atEnd()) return std::nullopt;
-  // A single field or number comes back from the text engine as it stood.
+  // A single number comes back from the text engine as it stood.
   const Expression& whole = formula.expressions_.back();
-  if (whole.terms.size() == 1 && whole.terms[0].function == 0) return std::nullopt;
+  if (whole.terms.size() == 1 && whole.terms[0].function == 0 && whole.terms[0].field == 0) return std::nullopt;
+  formula.quotes_ = characters;
   return formula;
 }
 
@@ -243,16 +245,32 @@ std::optional<std::string> PreparedFormula::expressionText(FormulaEngine& engine
   return computedResultText(*value);
 }
 
+// A text field alone comes back as its text without the trailing blanks: the text
+// engine quotes it and takes the quotes off again. Nothing where the value would change
+// on the way (an empty value or BLANK, characters that quote or start a command, the
+// byte that stands for a quote, a number text the engine would find too large).
+std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine, int f) const {
+  const FieldTable& fields = engine.fields();
+  const std::vector<std::string>& values = engine.storedValues();
+  if (f < 1 || f > fields.size() || static_cast<size_t>(f) > values.size()) return std::nullopt;
+  std::string text = trimRight(values[static_cast<size_t>(f) - 1]);
+  for (char c : text)
+    if (c == '[' || c == kInnerQuote || quotes_.isQuote(c == '"' ? kInnerQuote : c)) return std::nullopt;
+  if (text.empty() || upperCase(text) == "BLANK") return std::nullopt;
+  computedResultText(typedOperand(text).value);
+  return text;
+}
+
 std::optional<std::string> PreparedFormula::evaluate(FormulaEngine& engine, int fieldNumber) const {
   const Expression& whole = expressions_.back();
   if (whole.terms.size() == 1) {
-    std::optional<std::string> text = functionText(engine, whole.terms[0], fieldNumber);
+    int f = whole.terms[0].field;
+    bool text = f && f <= engine.fields().size() && engine.fields()[f].keyClass != 'N';
     try {
-      if (text) computedResultText(splitOperand(*text).value);
+      return text ? textFieldAlone(engine, f) : expressionText(engine, whole, fieldNumber);
     } catch (const ArithmeticFailure&) {
-      return std::nullopt;
+      return std::nullopt;  // the text engine checks a single operand only for some fields
     }
-    return text;
   }
   std::optional<double> value = expressionValue(engine, whole, fieldNumber);
   if (!value) return std::nullopt;

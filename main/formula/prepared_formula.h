@@ -1,6 +1,6 @@
 #pragma once
-// The commonest formulas of a record loop, "total + field" and "Mod(field, 10) = 0":
-// operators (arithmetic, comparisons, logic) between number fields, unsigned number
+// The commonest formulas of a record loop, "total + field", "Mod(field, 10) = 0" and a
+// field alone: operators (arithmetic, comparisons, logic) between number fields, unsigned number
 // literals and calls of the pure number functions Abs, Mod, Round, Rounddown and Roundup.
 // Such a formula is read once and evaluated on the values themselves, with the text
 // engine's own operators and functions, giving exactly the text the text engine gives;
@@ -48,7 +48,9 @@ class PreparedFormula {
   std::optional<std::string> expressionText(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
   std::optional<double> expressionValue(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
   std::optional<std::string> functionText(FormulaEngine& engine, const Term& term, int fieldNumber) const;
+  std::optional<std::string> textFieldAlone(FormulaEngine& engine, int f) const;
 
+  FormulaCharacterSets quotes_;          // the characters that quote, for a text field alone
   std::vector<Expression> expressions_;  // the whole formula last, after its functions' arguments
 };
 

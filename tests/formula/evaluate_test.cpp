@@ -220,11 +220,37 @@ TEST(PreparedFormulaTest, AgreesWithTheTextEngine) {
   FormulaBench b;
   int x = b.addField("X", "FLOATING PT", "1");
   int y = b.addField("Y", "FLOATING PT", "2");
-  const char* formulas[] = {
-      "X+Y",    "X-Y*3",      "X/Y",           "X*Y-1.5",      "X/Y+X*Y",      "Y-X-X",          "X*Y*Y*Y",
-      "2.5+X",  "X^2",        "X^Y+1",         "X=Y",          "X<Y",          "X>=Y*2",         "X<>Y",
-      "X<=0",   "X>Y=0",      "X=Y AND Y>0",   "X>0 OR Y<0",   "Mod(X,10)=0",  "Mod(X,Y)",       "Mod(X+Y,7)-1",
-      "Abs(X)", "Abs(X-Y)*2", "Abs(Mod(X,3))", "Round(X,2)+Y", "Rounddown(X)", "Roundup(X/Y,1)", "Round(X*Y)^2"};
+  int t = b.addField("T", "TEXT", "a");
+  const char* formulas[] = {"X",
+                            "T",
+                            "X+Y",
+                            "X-Y*3",
+                            "X/Y",
+                            "X*Y-1.5",
+                            "X/Y+X*Y",
+                            "Y-X-X",
+                            "X*Y*Y*Y",
+                            "2.5+X",
+                            "X^2",
+                            "X^Y+1",
+                            "X=Y",
+                            "X<Y",
+                            "X>=Y*2",
+                            "X<>Y",
+                            "X<=0",
+                            "X>Y=0",
+                            "X=Y AND Y>0",
+                            "X>0 OR Y<0",
+                            "Mod(X,10)=0",
+                            "Mod(X,Y)",
+                            "Mod(X+Y,7)-1",
+                            "Abs(X)",
+                            "Abs(X-Y)*2",
+                            "Abs(Mod(X,3))",
+                            "Round(X,2)+Y",
+                            "Rounddown(X)",
+                            "Roundup(X/Y,1)",
+                            "Round(X*Y)^2"};
   for (const char* formula : formulas)
     EXPECT_TRUE(PreparedFormula::of(b.translate(formula), b.engine().characters())) << formula << " is not prepared";
   const char* fixed[] = {"",
@@ -255,20 +281,24 @@ TEST(PreparedFormulaTest, AgreesWithTheTextEngine) {
     std::snprintf(text, sizeof text, "%.17g", random() % 2 ? magnitude : -magnitude);
     return text;
   };
+  const char* texts[] = {"",   "word",  "BLANK", "blank", "  two words ", "a[b]", "say \"hi\"", "o'neil",
+                         "12", "1E999", "-5",    "3%",    "(1+2)",        "x,y",  "\x7F",       "+"};
   int n = static_cast<int>(std::size(fixed)) + 300;
   for (int i = 0; i < n; ++i) {
     std::string a = typed(i), c = typed((i * 7 + 3) % n);
     b.setValue(x, a);
     b.setValue(y, c);
+    b.setValue(t, texts[static_cast<size_t>(i) % std::size(texts)]);
     for (const char* formula : formulas) {
       b.messages.shown.clear();
       FormulaResult fast = b.evaluate(formula);
       std::vector<TimedMessage> fastMessages = b.messages.shown;
       b.messages.shown.clear();
       FormulaResult text = b.evaluate("(" + std::string(formula) + ")");
-      EXPECT_EQ(fast.text, text.text) << formula << " X=" << a << " Y=" << c;
-      EXPECT_EQ(fast.failed, text.failed) << formula << " X=" << a << " Y=" << c;
-      EXPECT_EQ(fastMessages.size(), b.messages.shown.size()) << formula << " X=" << a << " Y=" << c;
+      std::string values = " X=" + a + " Y=" + c + " T=" + texts[static_cast<size_t>(i) % std::size(texts)];
+      EXPECT_EQ(fast.text, text.text) << formula << values;
+      EXPECT_EQ(fast.failed, text.failed) << formula << values;
+      EXPECT_EQ(fastMessages.size(), b.messages.shown.size()) << formula << values;
     }
   }
 }
