@@ -100,6 +100,8 @@ double roundHalfEven(double value) { return std::nearbyint(value); }
 
 bool needsExponent(double value) {
   if (value == 0 || !std::isfinite(value)) return false;
+  char buffer[24];
+  if (wholeNumberDigits(value, buffer)) return false;
   return DecimalDigits::of(std::fabs(value)).plainWidth() > 16;
 }
 

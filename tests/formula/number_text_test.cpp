@@ -82,6 +82,7 @@ TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
   for (double v : values) {
     for (double signed_ : {v, -v}) {
       EXPECT_EQ(formulaNumberText(signed_), general(signed_, "")) << signed_;
+      EXPECT_EQ(needsExponent(signed_), DecimalDigits::of(std::fabs(signed_)).plainWidth() > 16) << signed_;
       if (DecimalDigits::of(std::fabs(signed_)).plainWidth() <= 16)
         EXPECT_EQ(numberText(signed_), general(signed_, " ")) << signed_;
       EXPECT_EQ(numericValue(formulaNumberText(signed_)), std::strtod(formulaNumberText(signed_).c_str(), nullptr));
