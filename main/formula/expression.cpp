@@ -96,6 +96,10 @@ std::string computedResultText(double value) {
   return plain;
 }
 
+void checkComputedResult(double value) {
+  if (needsExponent(checkedValue(value))) computedResultText(value);
+}
+
 std::string reduceExpression(std::string_view input, const FormulaCharacterSets& characters, bool textField) {
   std::string_view text = input;
   std::string tail;
@@ -132,7 +136,7 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   operands.push_back(typedOperand(current, negative));
 
   if (operands.size() == 1) {
-    if (!textField) computedResultText(operands[0].value);
+    if (!textField) checkComputedResult(operands[0].value);
     return std::string(input);
   }
   return computedResultText(reduceOperands(operands, ops).value) + tail;

@@ -237,7 +237,7 @@ std::optional<std::string> PreparedFormula::expressionText(FormulaEngine& engine
                                                            int fieldNumber) const {
   if (e.terms.size() == 1) {
     std::optional<std::string> text = termText(engine, e.terms[0], fieldNumber);
-    if (text) computedResultText(splitOperand(*text).value);
+    if (text) checkComputedResult(splitOperand(*text).value);
     return text;
   }
   std::optional<double> value = expressionValue(engine, e, fieldNumber);
@@ -257,7 +257,7 @@ std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine
   for (char c : text)
     if (c == '[' || c == kInnerQuote || quotes_.isQuote(c == '"' ? kInnerQuote : c)) return std::nullopt;
   if (text.empty() || upperCase(text) == "BLANK") return std::nullopt;
-  computedResultText(typedOperand(text).value);
+  checkComputedResult(typedOperand(text).value);
   return text;
 }
 

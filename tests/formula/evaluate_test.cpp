@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
+#include "main/formula/expression.h"
 #include "tests/formula/formula_bench.h"
 
 namespace kl {
@@ -210,6 +212,39 @@ TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
   EXPECT_EQ(b.eval("((2)"), std::string("(\0\0"
                                         "2",
                                         4));
+}
+
+// The check without the text fails exactly where writing the text fails.
+TEST(ComputedResultTest, CheckFailsWhereTheTextFails) {
+  const double values[] = {0,
+                           -0.0,
+                           1,
+                           -42,
+                           1e14,
+                           999999999999999.0,
+                           1e15,
+                           12345678901234.5,
+                           123456789012345.6,
+                           1e16,
+                           -1.5e20,
+                           1e300,
+                           1e-16,
+                           1.5e-16,
+                           2e-20,
+                           -3e-30,
+                           std::numeric_limits<double>::infinity(),
+                           std::nan("")};
+  for (double v : values) {
+    auto fails = [](auto f) {
+      try {
+        f();
+        return false;
+      } catch (const ArithmeticFailure&) {
+        return true;
+      }
+    };
+    EXPECT_EQ(fails([v] { checkComputedResult(v); }), fails([v] { computedResultText(v); })) << v;
+  }
 }
 
 // Formulas of operators and pure number functions on number fields are evaluated
