@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -36,9 +37,7 @@ Ran run(const std::string& command) {
 class CommandLineTools : public ::testing::Test {
  protected:
   CommandLineTools() : bin(fs::absolute(testing::TmuxSession::binDirectory()).string()) {
-    fs::path demo = fs::path(bin).parent_path() / "demo";
-    fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
+    testing::copyBuiltSample(dir.path());
   }
   std::string tool(const std::string& name) { return bin + "/" + name + " "; }
   std::string quoted(const std::string& path) { return "'" + path + "'"; }

@@ -4,27 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ReportOutputE2e : public ::testing::Test {
  protected:
-  ReportOutputE2e() {
-    fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-    fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
-    // A terminal's own settings left by someone who ran the sample would hide those the
-    // tests put in the common file.
-    fs::remove(dir.file("KL.C1"));
-  }
+  ReportOutputE2e() { testing::copyBuiltSample(dir.path()); }
   // The printer port is the file PRINTER.PRN unless the test names another target.
   std::unique_ptr<testing::TmuxSession> start(const std::string& lpt1 = {}) {
     std::string target = lpt1.empty() ? dir.file("PRINTER.PRN") : lpt1;
