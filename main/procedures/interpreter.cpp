@@ -12,6 +12,7 @@
 #include "main/procedures/procedure_loader.h"
 #include "main/procedures/report_output.h"
 #include "main/procedures/statement_dispatch.h"
+#include "main/procedures/subindex.h"
 #include "main/procedures/temp_form_commands.h"
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
@@ -58,6 +59,7 @@ ProcedureRun::ProcedureRun(SystemState& system, FormStorage& storage, ReportOutp
 
 void ProcedureRun::start(const RunStart& start) {
   s_ = RunState{};
+  removeSubindexFiles(*this);
   s_.procedureFile = start.procedureFile;
   s_.title = start.title;
   s_.destination = start.destination;
