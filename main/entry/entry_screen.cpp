@@ -5,23 +5,20 @@
 
 #include "main/console/boxes.h"
 #include "main/console/centred_text.h"
-#include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_texts.h"
 #include "main/entry/field_loop.h"
+#include "main/entry/form_options_screen.h"
+#include "main/entry/function_menu.h"
 #include "main/entry/masked_editor.h"
 #include "main/entry/prepared_form.h"
 #include "main/entry/record_saver.h"
 #include "main/formula/number_text.h"
 #include "main/storage/form_files.h"
-#include "main/storage/form_options.h"
 #include "main/storage/form_records.h"
 #include "main/storage/form_storage.h"
-#include "main/text/choice_list.h"
-#include "main/text/spelling_check.h"
 #include "platform/bytes.h"
 #include "platform/keys.h"
-#include "platform/run_time_error.h"
 #include "platform/terminal.h"
 
 namespace kl {
@@ -308,70 +305,14 @@ class EntryScreen : public FieldLoopHost {
 
   bool functionMenu() {
     if (view_) return true;
-    std::vector<std::string> lines;
-    try {
-      lines = readMessageBlock(state_.files, state_.messageFileName, kEntryFunctionMenuBlock);
-    } catch (const RunTimeError&) {
-      return true;
-    }
-    lines.resize(14);
-    std::vector<std::string> items(lines.begin() + 1, lines.begin() + 14);
-    items[12] = spellingMenuEntry(state_, items[12]);
-    for (std::string& item : items) item = padText(item, 31);
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(3, 1, 25, 80);
-    // The title in a box of its own on top of the list's.
-    const int right = 76, left = right - 32, top = 5;
-    messageBox(state_, top - 2, left, top, right, state_.colours.overlaidWindow);
-    std::string title = lines[0].substr(0, 31);
-    console.writeAt(top - 1, left + 1 + (31 - static_cast<int>(title.size())) / 2, title,
-                    state_.colours.overlaidWindow);
-    int choice =
-        choiceList(
-            state_, items,
-            {.mode = ChoiceMode::Functions, .topRow = top, .column = right, .colour = state_.colours.overlaidWindow})
-            .choice;
-    console.restoreRectangle(3, 1, saved);
-    static const std::string keys[] = {key::F2, key::F3, key::F4,  key::F5,  key::F6, key::F7,
-                                       key::F8, key::F9, key::F10, key::F11, key::F12};
-    if (choice >= 1 && choice <= 11) {
-      state_.editor.request.clear();
-      return handleKey(keys[choice - 1]);
-    }
-    if (choice == 12) return handleKey(std::string(1, kCtrlD));
-    if (choice == 13) {
-      requestSpellingCheck(state_);
-      loop_.showStatus();
-      return true;
-    }
-    state_.editor.request = "ESC";  // the editor puts its cursor back
+    std::optional<std::string> key = functionMenuKey(state_);
+    if (key) return handleKey(*key);
+    loop_.showStatus();
     return true;
   }
 
   bool formOptions() {
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(3, 1, 25, 80);
-    std::string options = padText(form_.form.options, 4);
-    for (;;) {
-      std::vector<std::string> items;
-      for (int i = 0; i < 4; ++i)
-        items.push_back(padText(texts_.line(63 + i), 34) + " " + texts_.line(options[size_t(i)] == 'Y' ? 67 : 68));
-      int choice =
-          choiceList(state_, items,
-                     {.mode = ChoiceMode::Choice, .topRow = 6, .column = 60, .colour = state_.colours.overlaidWindow})
-              .choice;
-      if (choice < 1 || choice > 4) break;
-      char& c = options[size_t(choice - 1)];
-      c = c == 'Y' ? 'N' : 'Y';
-    }
-    console.restoreRectangle(3, 1, saved);
-    if (options != form_.form.options) {
-      try {
-        writeFormOptions(state_.files, form_.form, options);
-      } catch (const RunTimeError&) {
-        form_.form.options = options;  // in force for this session all the same
-      }
-    }
+    editFormOptions(state_, form_.form);
     return true;
   }
 
