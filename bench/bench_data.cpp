@@ -1,6 +1,11 @@
 #include "bench/bench_data.h"
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 namespace kl::bench {
@@ -24,6 +29,29 @@ Dataset makeDataset(int records, unsigned seed) {
     d.amounts.push_back(static_cast<double>(random() % 10000000) / 100);
   }
   return d;
+}
+
+Scratch::Scratch(const std::string& base) : path_(base + "/kl-bench-XXXXXX") {
+  if (!mkdtemp(path_.data())) {
+    std::perror("mkdtemp");
+    std::exit(1);
+  }
+}
+
+Scratch::~Scratch() { std::filesystem::remove_all(path_); }
+
+void alternateRounds(int rounds, const std::string& base, const std::function<void(int, const std::string&)>& ours,
+                     const std::function<void(int, const std::string&)>& theirs) {
+  for (int round = 0; round < rounds; ++round) {
+    Scratch a(base), b(base);
+    if (round % 2 == 0) {
+      ours(round, a.path());
+      theirs(round, b.path());
+    } else {
+      theirs(round, b.path());
+      ours(round, a.path());
+    }
+  }
 }
 
 }  // namespace kl::bench

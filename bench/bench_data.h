@@ -1,5 +1,6 @@
 #pragma once
 // The records the benchmarks load into both stores, and their clock.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,23 @@ Dataset makeDataset(int records, unsigned seed);
 
 // Seconds since an arbitrary start.
 double now();
+
+// A fresh folder under base for one store's files, removed when it goes.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& base);
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs both sides once a round, each in a fresh folder under base, the two taking turns
+// to go first so that neither always finds the machine warmed up.
+void alternateRounds(int rounds, const std::string& base, const std::function<void(int, const std::string&)>& ours,
+                     const std::function<void(int, const std::string&)>& theirs);
 
 }  // namespace kl::bench

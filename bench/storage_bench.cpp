@@ -52,25 +52,9 @@ double median(std::array<double, kRounds> v) {
   return v[kRounds / 2];
 }
 
-// A fresh folder under base for one store's files, removed when it goes.
-class Scratch {
- public:
-  explicit Scratch(const std::string& base) : path_(base + "/kl-bench-XXXXXX") {
-    if (!mkdtemp(path_.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // One store alone: each workload's name as it starts, then how many records each handled.
 int traceOne(bool ours, const kl::bench::Dataset& data, const std::string& base) {
-  Scratch dir(base);
+  kl::bench::Scratch dir(base);
   auto announce = [](const char* workload) {
     std::printf("workload %s\n", workload);
     std::fflush(stdout);
@@ -96,19 +80,11 @@ int main(int argc, char** argv) {
   if (traced) return traceOne(alone == "--ours", data, base);
 
   std::array<Results, kRounds> ours, sqlite;
-  for (int round = 0; round < kRounds; ++round) {
-    Scratch a(base), b(base);
-    auto quiet = [](const char*) {};
-    auto runOurs = [&] { ours[size_t(round)] = kl::bench::runOurs(data, a.path(), quiet); };
-    auto runSqlite = [&] { sqlite[size_t(round)] = kl::bench::runSqlite(data, b.path(), quiet); };
-    if (round % 2 == 0) {
-      runOurs();
-      runSqlite();
-    } else {
-      runSqlite();
-      runOurs();
-    }
-  }
+  auto quiet = [](const char*) {};
+  kl::bench::alternateRounds(
+      kRounds, base,
+      [&](int round, const std::string& dir) { ours[size_t(round)] = kl::bench::runOurs(data, dir, quiet); },
+      [&](int round, const std::string& dir) { sqlite[size_t(round)] = kl::bench::runSqlite(data, dir, quiet); });
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
 

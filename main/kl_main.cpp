@@ -5,15 +5,23 @@
 #include <string>
 
 #include "main/admin/backup_data.h"
+#include "main/admin/import_menu.h"
+#include "main/admin/option_dialogs.h"
+#include "main/admin/paper_dialog.h"
+#include "main/admin/printer_dialog.h"
 #include "main/admin/restore_data.h"
+#include "main/admin/vat_rates_dialog.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_services.h"
+#include "main/entry/settings_editors.h"
 #include "main/procedures/interpreter_session.h"
+#include "main/report/output_viewer.h"
 #include "main/shell/main_loop.h"
 #include "main/shell/procedure_run.h"
 #include "main/shell/rebuild_directories.h"
 #include "main/shell/screen_storage_report.h"
 #include "main/shell/subsystem_actions.h"
+#include "main/shell/terminal_settings.h"
 #include "main/startup/fatal_errors.h"
 #include "main/startup/program_exit.h"
 #include "main/startup/startup.h"
@@ -34,22 +42,36 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   namespace action = kl::action;
   kl::MainLoopServices services;
   kl::ActionTable& actions = services.actions;
+  kl::OutputViewer viewer = kl::outputViewer();
   kl::EntryScreen entry = [&storage](kl::SystemState& state, const std::string& form, bool browse) {
     kl::openEntryScreen(state, storage, form, browse, kl::entryServices(state, storage));
   };
   actions.add(action::DataEntry, kl::formScreenAction(entry, false));
   actions.add(action::DataBrowse, kl::formScreenAction(entry, true));
-  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage)));
-  actions.add(action::LastOutput, kl::lastOutputAction(nullptr));
+  kl::InterpreterParts parts;
+  parts.viewer = viewer;
+  actions.add(action::RunProcedure, kl::procedureAction(kl::procedureServices(storage, parts)));
+  actions.add(action::LastOutput, kl::lastOutputAction(viewer));
   actions.add(action::Pack, kl::packAction([&storage](kl::SystemState& state, const std::string& form) {
                 kl::packForm(storage, form, state.currentTitle);
               }));
   actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
+  kl::NumberEditors numbers = kl::settingsNumberEditors();
+  kl::SettingsScreens settings{.printer = kl::printerDialog,
+                               .paper = [numbers](kl::SystemState& state) { kl::paperDialog(state, numbers); },
+                               .options = kl::terminalOptionsDialog,
+                               .commonItems = kl::commonItemsDialog};
+  actions.add(action::ConfigureTerminal,
+              [settings](kl::SystemState& state, const kl::MenuItem&) { kl::configureTerminal(state, settings); });
+  actions.add(action::AlterVatRates,
+              [numbers](kl::SystemState& state, const kl::MenuItem&) { kl::vatRatesDialog(state, numbers); });
   actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
   actions.add(action::RestoreData,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
+  actions.add(action::Import,
+              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::importMenu(state, storage, nullptr); });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }

@@ -61,6 +61,10 @@ std::string padText(std::string_view text, size_t width) {
   return s;
 }
 
+std::string lastCharacters(std::string_view text, size_t n) {
+  return std::string(text.size() > n ? text.substr(text.size() - n) : text);
+}
+
 std::string trimRight(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;

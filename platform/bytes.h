@@ -21,6 +21,8 @@ void putBytes(std::string& buffer, size_t offset, std::string_view bytes);
 // A fixed text field: cut to width or padded with blanks.
 std::string padText(std::string_view text, size_t width);
 std::string trimRight(std::string_view text);
+// The last n characters, or the whole text when it is shorter.
+std::string lastCharacters(std::string_view text, size_t n);
 std::string trimLeft(std::string_view text);
 std::string trim(std::string_view text);
 std::string upperCase(std::string_view text);  // a..z only, as the system folds keys

@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh build-bench -DKL_BENCH=ON -DKL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 build-bench/bin/kl_bench "$@"
+build-bench/bin/kl_import_bench

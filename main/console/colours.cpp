@@ -90,6 +90,13 @@ ColourRoles computeColourRoles(const SchemeColours& row, int scheme, bool monoch
   return r;
 }
 
+std::array<int, 17> userColourNumbers(SystemState& state) {
+  std::array<int, 17> numbers = schemeColours(2).colours;
+  std::string bytes = readSetting(state.files, state.terminalFileName(), kUserColoursOffset, 34);
+  for (size_t k = 0; k < numbers.size() && 2 * k + 1 < bytes.size(); ++k) numbers[k] = getInteger(bytes, 2 * k);
+  return numbers;
+}
+
 void loadColours(SystemState& state, int /*phase*/) {
   // Both phases compute the same way; they differ only in the scheme then in force.
   if (!state.files.exists("KL.MSG")) {
@@ -102,13 +109,7 @@ void loadColours(SystemState& state, int /*phase*/) {
   auto names = readMessageBlock(state.files, "KL.MSG", kDisplayTypeBlock, 3);
   bool monochrome = names.size() > 0 && names[0] == state.displayType;
   SchemeColours row = schemeColours(monochrome ? 0 : state.colourScheme);
-  if (!monochrome && state.colourScheme == kUserDefinedScheme) {
-    // Numbers the terminal file does not hold keep the values of scheme 2.
-    std::array<int, 17> numbers = schemeColours(2).colours;
-    std::string bytes = readSetting(state.files, state.terminalFileName(), kUserColoursOffset, 34);
-    for (size_t k = 0; k < numbers.size() && 2 * k + 1 < bytes.size(); ++k) numbers[k] = getInteger(bytes, 2 * k);
-    row = userDefinedColours(numbers);
-  }
+  if (!monochrome && state.colourScheme == kUserDefinedScheme) row = userDefinedColours(userColourNumbers(state));
   state.colours = computeColourRoles(row, state.colourScheme, monochrome);
 }
 

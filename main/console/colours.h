@@ -52,6 +52,10 @@ SchemeColours userDefinedColours(const std::array<int, 17>& colours);
 
 ColourRoles computeColourRoles(const SchemeColours& row, int scheme, bool monochrome);
 
+// The 17 numbers of scheme 15 as this terminal's settings file holds them; numbers the
+// file does not hold keep the values of scheme 2.
+std::array<int, 17> userColourNumbers(SystemState& state);
+
 // Recomputes the roles of the shared state for the display type and colour scheme in
 // force (phase 1 at start-up, phase 2 once the terminal settings are read).
 void loadColours(SystemState& state, int phase);

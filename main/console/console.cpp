@@ -79,6 +79,17 @@ void Console::restoreRectangle(int top, int left, std::string_view buffer) {
   dirty_ = true;
 }
 
+void Console::scrollUp(int top, int bottom, int attribute) {
+  if (top < 1 || bottom > kRows || top >= bottom) return;
+  auto move = [&](auto& cells) {
+    std::copy(cells.begin() + index(top + 1, 1), cells.begin() + index(bottom, 1) + kColumns,
+              cells.begin() + index(top, 1));
+  };
+  move(screen_.chars);
+  move(screen_.attributes);
+  fill(bottom, 1, bottom, kColumns, attribute);
+}
+
 void Console::fill(int top, int left, int bottom, int right, int attribute) {
   top = std::max(top, 1);
   left = std::max(left, 1);

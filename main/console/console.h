@@ -26,6 +26,9 @@ class Console {
   // 4 + 2 x rows x columns bytes; empty unless the rectangle lies on the screen.
   std::string saveRectangle(int top, int left, int bottom, int right) const;
   void restoreRectangle(int top, int left, std::string_view buffer);
+  // Rows top+1..bottom move up one row and row bottom is blanked in the attribute;
+  // nothing happens unless top < bottom and both lie on the screen.
+  void scrollUp(int top, int bottom, int attribute);
   void explodeBox(int top, int left, int bottom, int right, int attribute, int stepDelay);
   void setCursor(bool visible);
   void setCursorShape(int startLine, int endLine);

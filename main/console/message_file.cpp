@@ -23,4 +23,8 @@ std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fi
   return readMessageBlock(files, fileName, block, messageBlockLines(block));
 }
 
+std::string messageLine(const std::vector<std::string>& lines, int k) {
+  return k >= 1 && k <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(k - 1)] : std::string();
+}
+
 }  // namespace kl

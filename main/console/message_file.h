@@ -60,7 +60,7 @@ inline constexpr MessageBlockShape kMessageBlocks[] = {
     {kRebuildDirectoriesBlock, 5},
     {kProcedureBlock3, 88},
     {kImportSourceBlock, 2},
-    {kImportBlock, 17},
+    {kImportBlock, 20},
     {kImportMenuBlock, 6},
     {kDbaseReportBlock, 18},
     {kCommonItemsBlock, 9},
@@ -75,5 +75,8 @@ std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fi
 
 // All lines of a block of the table above.
 std::vector<std::string> readMessageBlock(FileSystem& files, std::string_view fileName, MessageBlock block);
+
+// Line k (1-based) of a block read, or "" past its end.
+std::string messageLine(const std::vector<std::string>& lines, int k);
 
 }  // namespace kl

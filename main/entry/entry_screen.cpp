@@ -3,8 +3,6 @@
 #include <deque>
 #include <optional>
 
-#include "main/console/boxes.h"
-#include "main/console/centred_text.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_texts.h"
 #include "main/entry/field_loop.h"
@@ -12,9 +10,11 @@
 #include "main/entry/function_menu.h"
 #include "main/entry/masked_editor.h"
 #include "main/entry/prepared_form.h"
+#include "main/entry/question_box.h"
 #include "main/entry/record_saver.h"
 #include "main/formula/number_text.h"
 #include "main/storage/form_files.h"
+#include "main/storage/form_options.h"
 #include "main/storage/form_records.h"
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
@@ -30,9 +30,6 @@ constexpr char kCtrlD = 4, kCtrlP = 16;
 inline constexpr std::string_view kViewHelpLine = "F5=Forward  F4=Backward  F6=Clear  F3=Search (Use * as Wildcard)";
 
 std::string numberShown(int32_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
-// The option characters A..D.
-enum Option { kAskAbandon = 0, kConfirmDelete = 1, kClearOnFirstKey = 2, kConfirmSave = 3 };
 
 class EntryScreen : public FieldLoopHost {
  public:
@@ -115,7 +112,7 @@ class EntryScreen : public FieldLoopHost {
     bool changed = !view_ && loop_.changed();
     if (changed && !unsaved_) unsaved_.emplace(state_.console.terminal());
     if (!changed) unsaved_.reset();
-    loop_.clearOnFirstKey = option(kClearOnFirstKey);
+    loop_.clearOnFirstKey = option(FormOption::ClearOnFirstKey);
   }
 
  private:
@@ -123,29 +120,16 @@ class EntryScreen : public FieldLoopHost {
     line.replace(static_cast<size_t>(column - 1), std::min(text.size(), size_t(81 - column)),
                  text.substr(0, size_t(81 - column)));
   }
-  bool option(Option o) const { return form_.form.options.size() > size_t(o) && form_.form.options[o] == 'Y'; }
+  bool option(FormOption o) const { return formOption(form_.form, o); }
   bool viewingDeleted() const { return viewedStatus_ == kDeletedRecord; }
   int n() const { return loop_.fieldCount(); }
 
-  // Y or N in the question box (rows 6 to 8, columns 20 to 60) after a beep.
-  bool ask(const std::string& question) {
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(6, 18, 9, 62);
-    console.beep();
-    messageBox(state_, 6, 20, 8, 60, state_.colours.overlaidWindow);
-    std::string text = question.substr(0, 39);
-    console.writeAt(7, centredColumn(text.size()), text, state_.colours.overlaidWindow);
-    std::string answer;
-    do answer = upperCase(console.waitForKey());
-    while (answer != "Y" && answer != "N");
-    console.restoreRectangle(6, 18, saved);
-    return answer == "Y";
-  }
+  bool ask(const std::string& question) { return askYesNo(state_, question); }
 
   // The change check before leaving the record: true when the action may go on.
   bool changesMayGo(bool always, int question, bool exceptCurrent = false) {
     if (view_ || !loop_.changed(exceptCurrent)) return true;
-    if (!always && !option(kAskAbandon)) return true;
+    if (!always && !option(FormOption::AskAbandon)) return true;
     return ask(texts_.line(question));
   }
 
@@ -246,7 +230,7 @@ class EntryScreen : public FieldLoopHost {
       loop_.showMessage(texts_.line(89), 800, true);
       return true;
     }
-    if (option(kConfirmDelete) && !ask(texts_.line(90))) return true;
+    if (option(FormOption::ConfirmDelete) && !ask(texts_.line(90))) return true;
     if (records_.recordCount() < shown_.number) {
       newRecord();  // another user packed the file: the record is gone
       return true;
@@ -323,7 +307,7 @@ class EntryScreen : public FieldLoopHost {
     // The change check comes before the record found replaces the one shown. The value
     // searched for is typed into the current field (and changes the fields derived from
     // it), so only what was typed into other fields counts.
-    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(kAskAbandon) || ask(texts_.line(75));
+    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(FormOption::AskAbandon) || ask(texts_.line(75));
     if (found.record > 0 && mayGo) showRecord(found.record);
     loop_.drawScreen();
     return true;

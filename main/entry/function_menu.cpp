@@ -38,8 +38,9 @@ std::optional<std::string> functionMenuKey(SystemState& state) {
   std::string title = lines[0].substr(0, 31);
   console.writeAt(top - 1, left + 1 + (31 - static_cast<int>(title.size())) / 2, title, state.colours.overlaidWindow);
   int choice =
-      choiceList(state, items,
-                 {.mode = ChoiceMode::Functions, .topRow = top, .column = right, .colour = state.colours.overlaidWindow})
+      choiceList(
+          state, items,
+          {.mode = ChoiceMode::Functions, .topRow = top, .column = right, .colour = state.colours.overlaidWindow})
           .choice;
   console.restoreRectangle(3, 1, saved);
   static const std::string keys[] = {key::F2, key::F3, key::F4,  key::F5,  key::F6, key::F7,

@@ -206,8 +206,7 @@ std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage
     reportMissingDefinition(state, definition);
     return std::nullopt;
   }
-  if (std::optional<PreparedImage> image =
-          readPreparedImage(state.files, base, purpose, formLoadSettings(state)))
+  if (std::optional<PreparedImage> image = readPreparedImage(state.files, base, purpose, formLoadSettings(state)))
     return formOfImage(state.files, std::move(*image));
   std::optional<FormDefinition> form = loadForm(state, "", base);
   if (!form) return std::nullopt;

@@ -23,6 +23,8 @@ size_t at(int field) { return static_cast<size_t>(field) - 1; }
 
 std::string numberShown(int32_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
+constexpr const char* kBusyText = "The form is busy on another terminal.";
+
 }  // namespace
 
 int RecordSaver::uniqueClash(const ShownRecord& record) {
@@ -81,6 +83,9 @@ void RecordSaver::reportFailure(const std::string& what, const std::string& deta
   console.restoreRectangle(9, 8, saved);
 }
 
+// What the user typed stays on the screen, to be saved again with F2.
+void RecordSaver::reportBusy() { reportFailure(kBusyText, "The record is kept: press F2 to save it again."); }
+
 SaveOutcome RecordSaver::save(ShownRecord& record, bool asNew) {
   EntryTexts texts(state_);
   const int n = loop_.fieldCount();
@@ -93,7 +98,17 @@ SaveOutcome RecordSaver::save(ShownRecord& record, bool asNew) {
   if (!loop_.form().saveTimeFields.empty() && !loop_.derive(loop_.form().saveTimeFields)) return SaveOutcome::Refused;
   loop_.drawFields();
 
-  if (int clash = uniqueClash(record)) {
+  int clash = 0;
+  try {
+    clash = uniqueClash(record);
+  } catch (const FormBusy&) {
+    reportBusy();
+    return SaveOutcome::Failed;
+  } catch (const RunTimeError& e) {
+    reportFailure("The record was not saved.", e.what());
+    return SaveOutcome::Failed;
+  }
+  if (clash) {
     loop_.current = clash;
     loop_.direction = -1;
     loop_.showMessage(texts.line(asNew ? 99 : 98), 2000, true);
@@ -118,6 +133,16 @@ SaveOutcome RecordSaver::save(ShownRecord& record, bool asNew) {
   out.number = record.number;
   out.values.assign(loop_.values.stored.begin(), loop_.values.stored.begin() + n);
   try {
+    // The check and the write under one lock: another terminal's save of the same value
+    // waits until this one is done, and then finds it.
+    FormAccess saving(storage_.indexes.formLocks(), loop_.form().form.directory + loop_.form().form.base,
+                      FormAccessKind::Write);
+    if (int clash = uniqueClash(record)) {
+      loop_.current = clash;
+      loop_.direction = -1;
+      loop_.showMessage(texts.line(asNew ? 99 : 98), 2000, true);
+      return SaveOutcome::Refused;
+    }
     if (record.number == 0) {
       AppendedRecord appended = records_.appendRecord(out);
       loop_.setSystemValue(n + 2, appended.sequence);
@@ -136,6 +161,9 @@ SaveOutcome RecordSaver::save(ShownRecord& record, bool asNew) {
       loop_.markSaved();
       loop_.showMessage(texts.line(86) + numberShown(record.number) + texts.line(87), 300, false);
     }
+  } catch (const FormBusy&) {
+    reportBusy();
+    return SaveOutcome::Failed;
   } catch (const RunTimeError& e) {
     reportFailure("The record was not saved.", e.what());
     return SaveOutcome::Failed;
@@ -146,6 +174,9 @@ SaveOutcome RecordSaver::save(ShownRecord& record, bool asNew) {
 bool RecordSaver::remove(const ShownRecord& record) {
   try {
     records_.deleteRecord(record.number);
+  } catch (const FormBusy&) {
+    reportFailure("The record was not deleted.", kBusyText);
+    return false;
   } catch (const RunTimeError& e) {
     reportFailure("The record was not deleted.", e.what());
     return false;

@@ -42,6 +42,7 @@ class RecordSaver {
  private:
   bool mandatory(int field);
   void reportFailure(const std::string& what, const std::string& detail);
+  void reportBusy();
 
   SystemState& state_;
   FormStorage& storage_;

@@ -4,6 +4,7 @@
 #include "main/formula/arithmetic.h"
 #include "main/formula/dates.h"
 #include "main/formula/expression.h"
+#include "main/formula/function_library.h"
 #include "main/formula/internal_form.h"
 #include "main/formula/number_text.h"
 #include "main/storage/field_table.h"
@@ -13,8 +14,6 @@
 namespace kl {
 
 namespace {
-
-constexpr char kInnerQuote = '\x7F';  // stands for a double quote inside a text value
 
 // Where the bracketed control command starts: the first "[" with an even number of
 // quote characters before it.

@@ -53,7 +53,12 @@ int FunctionCall::randomBetween(int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(engine_.random_);
 }
 
-std::string quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
+std::string quoted(std::string_view text) {
+  std::string out = '"' + std::string(text) + '"';
+  for (size_t i = 1; i + 1 < out.size(); ++i)
+    if (out[i] == '"') out[i] = kInnerQuote;
+  return out;
+}
 
 std::string unquoted(std::string_view text) {
   return text.size() >= 2 ? std::string(text.substr(1, text.size() - 2)) : std::string();

@@ -40,6 +40,10 @@ class FunctionCall {
   std::vector<std::string> args_;
 };
 
+// Stands for a double quote inside a text value while the formula is worked out, so that a
+// value holding quotes cannot unbalance the formula's own; the result gets them back.
+inline constexpr char kInnerQuote = '\x7F';
+// A text result as the formula's text holds it: in quotes, its own quotes stood for.
 std::string quoted(std::string_view text);
 // The first and last characters removed, unchecked.
 std::string unquoted(std::string_view text);

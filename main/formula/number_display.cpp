@@ -40,6 +40,23 @@ void swapSeparators(std::string& text) {
   for (char& c : text) c = c == ',' ? '.' : c == '.' ? ',' : c;
 }
 
+// "12.39" -> "12.40", "-.99" -> "-1.00": rounding works on the digits shown. A double that
+// holds the rounded value would show again with its last digits off (75539.18 has 16
+// digits 75539.17999999999), and cutting those would undo the rounding.
+std::string withOneMoreInTheLastDigit(std::string text) {
+  size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  for (size_t i = text.size(); i-- > first;) {
+    if (text[i] == '.') continue;
+    if (text[i] < '9') {
+      ++text[i];
+      return text;
+    }
+    text[i] = '0';
+  }
+  text.insert(first, "1");
+  return text;
+}
+
 }  // namespace
 
 std::string formatInteger(std::optional<double> value, int width, int numberFormat) {
@@ -71,12 +88,8 @@ std::string formatFixed(std::optional<double> value, int decimals, int width, in
     char firstCut = text[point + 1 + d];
     text.resize(point + 1 + d);
     if (firstCut >= '5') {
-      double scale = std::pow(10.0, static_cast<double>(d));
-      double cut = numericValue(text);
-      double rounded = (cut * scale + (cut < 0 || text[0] == '-' ? -1 : 1)) / scale;
-      text = withDecimals(plainNumberText(rounded));
+      text = withOneMoreInTheLastDigit(text);
       point = text.find('.');
-      text.resize(point + 1 + d);
     }
   }
   std::string integerPart = withThousands(text.substr(0, point));

@@ -46,10 +46,6 @@ CommandResult ExternalCommands::run(CommandContext& context) const {
   return {kCommandFailed, "Unrecognised Command"};
 }
 
-CommandResult commandNotAvailable(CommandContext& context) {
-  return {kCommandFailed, context.run.notAvailableMessage()};
-}
-
 std::string preparedArgument(CommandContext& context, size_t keywordLength) {
   ProcedureRun& run = context.run;
   StatementTable& statements = run.state().statements;

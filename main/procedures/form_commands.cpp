@@ -28,8 +28,8 @@ std::optional<std::string> formBase(CommandContext& context, size_t keywordLengt
 CommandResult packCommand(CommandContext& context) {
   std::optional<std::string> base = formBase(context, 5);
   if (!base) return {kCommandFailed, std::string(kUnknownForm)};
-  if (!lockRequest(*base, kLockOneForm)) return {kCommandStopsQuietly, ""};
-  // The loops of the run read the form afresh afterwards, not the files it had before.
+  // The pack takes the form's lock itself, and stops quietly when it is refused. The loops
+  // of the run read the form afresh afterwards, not the files it had before.
   releaseLoopFiles(context.run);
   PackResult result = packForm(context.run.storage(), PackRequest{.base = *base});
   if (result == PackResult::Refused || result == PackResult::InUse) return {kCommandStopsQuietly, ""};
@@ -40,15 +40,14 @@ CommandResult lockCommand(CommandContext& context) {
   std::optional<std::string> base = formBase(context, 5);
   if (!base) return {kCommandFailed, std::string(kUnknownForm)};
   // A refused lock has been reported by the lock layer.
-  if (!lockRequest(*base, kLockByProcedure)) return {kCommandStopsQuietly, ""};
-  lockSet(*base, kLockByProcedure);
+  if (!context.run.storage().locks.lockRequest(*base, kLockByProcedure)) return {kCommandStopsQuietly, ""};
   return {};
 }
 
 CommandResult unlockCommand(CommandContext& context) {
   std::optional<std::string> base = formBase(context, 7);
   if (!base) return {kCommandFailed, std::string(kUnknownForm)};
-  lockRelease(*base, kLockByProcedure);
+  context.run.storage().locks.lockRelease(*base, kLockByProcedure);
   return {};
 }
 

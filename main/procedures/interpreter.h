@@ -9,8 +9,9 @@
 // - Statements: the dispatch table in statement_dispatch.cpp, one row per statement in
 //   the order the rows are tried. The report statements (PRINT, LINE FEED, PAGE FEED,
 //   10/12/17 CPI, ODD and EVEN PAGE PRINT) call the run's ReportOutput (report_output.h);
-//   the report writer implements that interface and is handed to the session
-//   (InterpreterParts::reportOutput in interpreter_session.h).
+//   ProcedureReport (procedure_report.h) implements that interface over the report writer;
+//   the session makes one unless InterpreterParts::reportOutput (interpreter_session.h)
+//   gives another.
 // - External commands: every statement the table does not know goes to the session's
 //   ExternalCommands (external_commands.h), rows tried in the order they were added;
 //   standardExternalCommands() lists them all, rows not built yet stopping the run with
@@ -94,9 +95,6 @@ class ProcedureRun {
   // The run errors of the file errors 71, 76, 64, 68, 57 and 72: the run stops with the
   // message of the error and true; other errors give false, for the general handler.
   bool failOnFileError(int code);
-  // A statement a later part of the system builds: the run stops, naming it.
-  void failNotAvailable();
-  std::string notAvailableMessage() const;
 
   // INDEX OFF has ended: the indexes whose work was held back are built again, a box on
   // rows 9 to 15 showing the progress.
@@ -109,7 +107,7 @@ class ProcedureRun {
   std::vector<RunForm*> runForms();
 
  private:
-  void prepareInputForm(const FormDefinition& definition);
+  void prepareInputForm(const PreparedForm& form);
   void runOneStatement();
   bool userStops();
   void pause();

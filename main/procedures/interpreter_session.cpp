@@ -1,6 +1,8 @@
 #include "main/procedures/interpreter_session.h"
 
 #include "main/console/system_state.h"
+#include "main/procedures/input_screen.h"
+#include "main/procedures/procedure_report.h"
 #include "main/procedures/variable_listing.h"
 #include "platform/bytes.h"
 #include "platform/run_time_error.h"
@@ -11,7 +13,7 @@ namespace {
 
 std::unique_ptr<ReportOutput> reportOutputOf(const InterpreterParts& parts, SystemState& state, FormStorage& storage) {
   if (parts.reportOutput) return parts.reportOutput(state, storage);
-  return std::make_unique<AbsentReportOutput>();
+  return std::make_unique<ProcedureReport>(state);
 }
 
 }  // namespace
@@ -19,13 +21,14 @@ std::unique_ptr<ReportOutput> reportOutputOf(const InterpreterParts& parts, Syst
 InterpreterSession::InterpreterSession(SystemState& state, FormStorage& storage, const ProcedureStart& start,
                                        const InterpreterParts& parts)
     : start_(start),
-      inputScreen_(parts.inputScreen ? parts.inputScreen : InputScreen(blankInput)),
+      inputScreen_(parts.inputScreen ? parts.inputScreen : standardInputScreen(storage)),
       output_(reportOutputOf(parts, state, storage)),
       commands_(parts.externalCommands ? parts.externalCommands() : standardExternalCommands()),
       run_(state, storage, *output_),
       messages_(state),
       engine_(state, run_.state().fields.table, run_.state().fields.values, messages_) {
   input_.base = start.fileName;
+  input_.title = start.title;
   input_.hasForm = start.hasInputScreen;
 }
 

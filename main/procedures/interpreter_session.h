@@ -20,9 +20,9 @@ struct FormStorage;
 
 // What plugs into a run; each part has a default that works without the later parts.
 struct InterpreterParts {
-  std::function<std::unique_ptr<ReportOutput>(SystemState&, FormStorage&)> reportOutput;  // default: absent
+  std::function<std::unique_ptr<ReportOutput>(SystemState&, FormStorage&)> reportOutput;  // default: the report writer
   std::function<ExternalCommands()> externalCommands;                                     // default: standard
-  InputScreen inputScreen;                                                                // default: blankInput
+  InputScreen inputScreen;                                                                // default: the screen
   OutputViewer viewer;
 };
 

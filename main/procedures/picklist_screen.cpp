@@ -61,7 +61,8 @@ class PicklistScreen {
   }
 
   int markedCount() const {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const PicklistItem& i) { return i.marked; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const PicklistItem& i) { return i.marked; }));
   }
 
   void draw() {

@@ -17,6 +17,7 @@ struct SystemState;
 
 struct ProcedureInput {
   std::string base;                  // the procedure's base name
+  std::string title;                 // the procedure's title, shown on row 2
   bool hasForm = false;              // <base>.DEF exists
   std::optional<PreparedForm> form;  // prepared by the first screen, with CUR_FLD and FUN_KEY
   FieldTable fields;                 // n fields, CUR_FLD, FUN_KEY

@@ -1,7 +1,8 @@
 #pragma once
 // Where a run's report goes: the output file, the screen window of the run and the
 // printer. The interpreter calls this object for every report statement and at the start
-// and end of a run; the report writer implements it.
+// and end of a run; ProcedureReport (procedure_report.h) implements it over the report
+// writer.
 //
 // Before any statement method is called the program counter has moved on to the next
 // statement; a method may jump elsewhere (run.jumpTo), stop the run with an error
@@ -39,24 +40,6 @@ class ReportOutput {
   virtual void abandon(ProcedureRun& run) = 0;
   // Every end of a run: all files closed.
   virtual void close(ProcedureRun& run) = 0;
-};
-
-// Until the report writer exists: every report statement stops the run with a message
-// that names it; the start, the ends and a change of destination do nothing.
-class AbsentReportOutput : public ReportOutput {
- public:
-  void startRun(ProcedureRun& run) override;
-  void print(ProcedureRun& run, int section) override;
-  void lineFeed(ProcedureRun& run) override;
-  void pageFeed(ProcedureRun& run) override;
-  void charactersPerInch(ProcedureRun& run, int cpi) override;
-  void oddPagePrint(ProcedureRun& run, bool forBinding) override;
-  void evenPagePrint(ProcedureRun& run) override;
-  void printerCommand(ProcedureRun& run, std::string_view command) override;
-  void destinationChanged(ProcedureRun&) override {}
-  void finish(ProcedureRun&) override {}
-  void abandon(ProcedureRun&) override {}
-  void close(ProcedureRun&) override {}
 };
 
 }  // namespace kl

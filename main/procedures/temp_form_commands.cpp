@@ -64,14 +64,14 @@ void runRenameTemp(ProcedureRun& run) {
   std::optional<std::string> base = formBase(run, trim(run.statement().substr(kRenameLength)));
   if (!base) return;
   run.next();
-  if (!lockRequest(*base, kLockOneForm)) return;  // skipped quietly
-  lockSet(*base, kLockOneForm);
+  FormLocks& locks = run.storage().locks;
+  if (!locks.lockRequest(*base, kLockOneForm)) return;  // skipped quietly
   FileSystem& files = run.system().files;
   std::string temporary = temporaryFormBase(run.system().terminalId);
   removeFormFiles(run, *base, true);
   if (!files.exists(dataFileName("", temporary))) files.writeWholeFile(dataFileName("", temporary), "");
   copyFiles(files, temporary + ".*", *base + ".*");
-  lockRelease(*base, kLockOneForm);
+  locks.lockRelease(*base, kLockOneForm);
 }
 
 void runClearRecords(ProcedureRun& run) {
@@ -92,13 +92,13 @@ void runClearRecords(ProcedureRun& run) {
     if (isPrivate) {
       removeFormFiles(run, privateEntriesName(*base, 0, terminal), true);
     } else {
-      if (!lockRequest(*base, kLockOneForm)) {
+      FormLocks& locks = run.storage().locks;
+      if (!locks.lockRequest(*base, kLockOneForm)) {
         run.stopQuietly();
         return;
       }
-      lockSet(*base, kLockOneForm);
       removeFormFiles(run, *base, true);
-      lockRelease(*base, kLockOneForm);
+      locks.lockRelease(*base, kLockOneForm);
     }
   }
   run.next();

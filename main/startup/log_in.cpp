@@ -70,6 +70,9 @@ void readTerminalSettings(SystemState& state) {
   state.settings.dateOrder = readConfig(state, config::dateOrder);
   state.settings.numberFormat = readConfig(state, config::numberFormat);
   state.settings.dateSeparator = readConfig(state, config::dateSeparator);
+  // The rates that "Alter VAT Rates" stored, so that they outlive the run.
+  for (int k = 1; k <= 5; ++k)
+    state.settings.vatRates[static_cast<size_t>(k - 1)] = readConfig(state, config::vatRate(k));
 }
 
 // The password of the first menu that lets everybody in, or "".

@@ -77,12 +77,11 @@ AutoPackResult autoPack(FormStorage& storage) {
     const std::string& base = form.fileName;
     if (!isPlainBaseName(base)) continue;  // a damaged entry names no form file
     report.autoPackChecks(form.title);
-    if (!lockRequest(base, kLockAllForms)) continue;
-    lockSet(base, kLockAllForms);
+    if (!storage.locks.lockRequest(base, kLockAllForms)) continue;
     std::string definitionFile = definitionFileName("", base);
     std::optional<PackLayout> layout = readPackLayout(files, base, definitionFile);
     if (!layout) {
-      lockRelease(base, kLockAllForms);
+      storage.locks.lockRelease(base, kLockAllForms);
       report.autoPackStops(definitionFile);
       result.stopped = true;
       break;
@@ -93,7 +92,7 @@ AutoPackResult autoPack(FormStorage& storage) {
       wanted = recordsWantPack(files, report, dataFileName("", base), layout->recordLength, count);
       if (count > 0 && !wanted) wanted = indexesWantPack(files, report, *layout, base);
     }
-    lockRelease(base, kLockAllForms);
+    storage.locks.lockRelease(base, kLockAllForms);
     if (count > 0 && wanted && packForm(storage, base, "\"" + form.title + "\"") == PackResult::Packed)
       result.packed.push_back(base);
   }

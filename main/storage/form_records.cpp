@@ -29,6 +29,67 @@ Record blankRecord(const FormDefinition& form) {
 FormRecords::FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes)
     : files_(files), form_(form), indexes_(indexes) {}
 
+// One call's lock; nothing more when a call of this object holds it already. After a
+// write this object knows the files as it left them, so the generation its own write moved
+// on to is its own.
+class FormRecords::Access {
+ public:
+  Access(FormRecords& records, FormAccessKind kind) : records_(records), kind_(kind) {
+    FormLocks::Form* form = records.lockedForm();
+    if (!form) return;
+    if (records.accessDepth_ > 0 && (kind == FormAccessKind::Read || records.writing_)) {
+      records.catchUp(false);  // a write of this program's other readers meanwhile
+      return;
+    }
+    lock_.emplace(*records.indexes_.formLocks(), form, kind);
+    ++records.accessDepth_;
+    if (kind == FormAccessKind::Write) records.writing_ = true;
+    records.catchUp(lock_->changedElsewhere());
+  }
+  ~Access() {
+    if (!lock_) return;
+    bool wrote = kind_ == FormAccessKind::Write;
+    lock_.reset();
+    --records_.accessDepth_;
+    if (wrote) {
+      records_.writing_ = false;
+      records_.generation_ = FormLocks::generation(records_.lockedForm());
+    }
+  }
+  Access(const Access&) = delete;
+  Access& operator=(const Access&) = delete;
+
+ private:
+  FormRecords& records_;
+  FormAccessKind kind_;
+  std::optional<FormAccess> lock_;
+};
+
+FormRecords::Reading::Reading(FormRecords& records) : records_(records) {
+  if (FormLocks::Form* form = records.lockedForm()) {
+    lock_ = std::make_unique<FormAccess>(*records.indexes_.formLocks(), form, FormAccessKind::Read);
+    ++records.accessDepth_;
+    records.catchUp(lock_->changedElsewhere());
+  }
+}
+
+FormRecords::Reading::~Reading() {
+  if (lock_) --records_.accessDepth_;
+}
+
+FormLocks::Form* FormRecords::lockedForm() {
+  FormLocks* locks = indexes_.formLocks();
+  if (!locks) return nullptr;
+  if (!lockForm_) lockForm_ = locks->form(form_.directory + form_.base);
+  return lockForm_;
+}
+
+void FormRecords::catchUp(bool changedElsewhere) {
+  uint64_t now = FormLocks::generation(lockedForm());
+  if (changedElsewhere || generation_ != now) refresh();
+  generation_ = now;
+}
+
 FormRecords::~FormRecords() = default;
 
 void FormRecords::refresh() {
@@ -66,6 +127,13 @@ uint64_t FormRecords::dataSize() {
 
 int32_t FormRecords::recordCount() {
   if (form_.recordLength <= 0) return 0;
+  Access lock(*this, FormAccessKind::Read);
+  return countRecords();
+}
+
+// Within a call that holds the lock.
+int32_t FormRecords::countRecords() {
+  if (form_.recordLength <= 0) return 0;
   return static_cast<int32_t>(dataSize() / uint64_t(form_.recordLength));
 }
 
@@ -75,7 +143,8 @@ uint64_t FormRecords::recordPosition(int32_t n) const {
 }
 
 char FormRecords::readRecord(int32_t n, Record& record) {
-  if (n < 1 || n > recordCount()) return 0;
+  Access lock(*this, FormAccessKind::Read);
+  if (n < 1 || n > countRecords()) return 0;
   std::string bytes = dataFile(false)->readAt(recordPosition(n), size_t(form_.recordLength));
   record.number = n;
   record.status = bytes.empty() ? ' ' : bytes[0];
@@ -168,7 +237,8 @@ class FormRecords::KeyChanges {
 // disk), what was done is undone before the failure goes on to the caller, with writes in
 // place that need no new room.
 bool FormRecords::rewriteRecord(int32_t n, Record& record) {
-  if (n < 1 || n > recordCount()) return false;
+  Access lock(*this, FormAccessKind::Write);
+  if (n < 1 || n > countRecords()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);
   std::string old = file->readAt(position, size_t(form_.recordLength));
@@ -225,7 +295,8 @@ void FormRecords::advanceSequenceCounter(double next) {
 AppendedRecord FormRecords::appendRecord(Record& record) {
   AppendedRecord appended;
   if (form_.recordLength <= 0) return appended;
-  appended.number = recordCount() + 1;
+  Access lock(*this, FormAccessKind::Write);
+  appended.number = countRecords() + 1;
   KeyChanges keys(*this, appended.number);
   try {
     appended.sequence = sequenceCounter();
@@ -254,7 +325,8 @@ AppendedRecord FormRecords::appendRecord(Record& record) {
 }
 
 bool FormRecords::deleteRecord(int32_t n) {
-  if (n < 1 || n > recordCount()) return false;
+  Access lock(*this, FormAccessKind::Write);
+  if (n < 1 || n > countRecords()) return false;
   File* file = dataFile(true);
   uint64_t position = recordPosition(n);
   std::string old = file->readAt(position, size_t(form_.recordLength));

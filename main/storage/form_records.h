@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/storage/form_definition.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/record_indexing.h"
 #include "main/storage/sequence_counter.h"
 #include "platform/file_system.h"
@@ -42,8 +43,28 @@ struct AppendedRecord {
 // change the form's data and definition files meanwhile. Whoever else may have written
 // them since its last call (another terminal, once its lock is granted; a second
 // FormRecords of the same form) makes it read them again with refresh().
+//
+// Every call takes the form's lock (form_locks.h) for its own span: a read shares it with
+// other readers, a write has the form to itself until the record and its keys are all
+// written. When the lock shows that another program changed the form since, what this
+// object knew of the files is forgotten first. A call refused the lock raises FormBusy
+// having changed nothing.
 class FormRecords {
  public:
+  // Holds the form's read lock across many calls (a scan of the whole file), so that they
+  // cost one lock between them. It must not be held while waiting for the user.
+  class Reading {
+   public:
+    explicit Reading(FormRecords& records);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    FormRecords& records_;
+    std::unique_ptr<FormAccess> lock_;
+  };
+
   FormRecords(FileSystem& files, FormDefinition& form, IndexMaintenance& indexes);
   ~FormRecords();
   FormRecords(const FormRecords&) = delete;
@@ -83,6 +104,11 @@ class FormRecords {
 
  private:
   class KeyChanges;
+  class Access;
+  FormLocks::Form* lockedForm();
+  int32_t countRecords();
+  // Forgets what the files may no longer be, when the lock says so.
+  void catchUp(bool changedElsewhere);
   File* dataFile(bool forWriting);
   uint64_t dataSize();
   std::string recordBytes(char status, const Record& record, std::string base) const;
@@ -103,6 +129,10 @@ class FormRecords {
   std::unique_ptr<CounterFile> image_;
   bool imageLookedFor_ = false;
   bool sequenceUpdates_ = true;
+  std::optional<uint64_t> generation_;  // of the form's locks, when this object last looked
+  FormLocks::Form* lockForm_ = nullptr;
+  int accessDepth_ = 0;  // calls (and Reading holds) of this object within its lock
+  bool writing_ = false;
 };
 
 }  // namespace kl

@@ -6,6 +6,7 @@
 // or writes records: the relationship look-ups, the designer's writes, and after them the
 // entry screen, procedures and pack, whose work the maintenance lock keeps apart from other
 // programs'.
+#include "main/storage/form_locks.h"
 #include "main/storage/index_store.h"
 #include "main/storage/maintenance_lock.h"
 #include "main/storage/open_forms.h"
@@ -16,10 +17,16 @@ namespace kl {
 
 struct FormStorage {
   FormStorage(FileSystem& fileSystem, StorageReport& storageReport)
-      : files(fileSystem), report(storageReport), indexes(fileSystem, storageReport), maintenance(fileSystem) {}
+      : files(fileSystem),
+        report(storageReport),
+        locks(fileSystem),
+        indexes(fileSystem, storageReport, &locks),
+        openForms(locks),
+        maintenance(fileSystem) {}
 
   FileSystem& files;
   StorageReport& report;
+  FormLocks locks;  // before everything that takes them
   IndexStore indexes;
   OpenForms openForms;
   MaintenanceLock maintenance;  // held by pack and recovery

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "main/storage/form_files.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/index_build.h"
 #include "main/storage/index_delete.h"
 #include "main/storage/index_insert.h"
@@ -37,14 +38,18 @@ class IndexStore::Lease {
   // mustExist: a change that never creates the file (a delete).
   Lease(IndexStore& owner, std::string_view file, int k, bool write, bool mustExist = false) : owner_(owner) {
     if (owner.batchDepth_ > 0) {
+      // The file of a recent call is held already, for reading at least.
       file_ = owner.recentFile(file, k);
+      if (!file_ || (write && !owner.recent_[owner.lastRecent_].writeLocked)) owner.lockForBatch(file, write);
       if (!file_) file_ = owner.openInBatch(file, k, write, mustExist);
+      if (write) owner.recent_[owner.lastRecent_].writeLocked = true;
       if (file_ && write) {
         file_->makeWritable();
         file_->deferCounts(owner.exclusiveDepth_ > 0);
       }
       return;
     }
+    access_.emplace(owner.locks_, formPathOfFile(file), write ? FormAccessKind::Write : FormAccessKind::Read);
     if ((!write || mustExist) && !owner.files_.exists(file)) return;
     own_ = std::make_unique<IndexFile>(owner.files_, std::string(file), k, write, &owner.memory_);
     file_ = own_.get();
@@ -64,12 +69,28 @@ class IndexStore::Lease {
 
  private:
   IndexStore& owner_;
+  std::optional<FormAccess> access_;  // outside a batch: this operation's lock
   std::unique_ptr<IndexFile> own_;
   IndexFile* file_ = nullptr;
 };
 
-IndexStore::IndexStore(FileSystem& files, StorageReport& report)
-    : files_(files), report_(report), memory_(kKeptMemory) {}
+IndexStore::IndexStore(FileSystem& files, StorageReport& report, FormLocks* locks)
+    : files_(files), report_(report), locks_(locks), memory_(kKeptMemory) {}
+
+// A batch holds the lock of each form it touches from the first touch to its end: one
+// lock for the whole batch, however many nodes it reads. A write lease takes the write
+// lock once, in addition to the read lock.
+void IndexStore::lockForBatch(std::string_view file, bool write) {
+  if (!locks_) return;
+  std::string path = upperCase(formPathOfFile(file));
+  if (path.empty()) return;
+  BatchForm& held = batchForms_[path];
+  if (held.write || (held.read && !write)) return;
+  auto access = std::make_unique<FormAccess>(locks_, path, write ? FormAccessKind::Write : FormAccessKind::Read);
+  // Nothing a batch keeps outlives the batch but the cursor, which walks to its next entry
+  // through the nodes as they are now.
+  (write ? held.write : held.read) = std::move(access);
+}
 
 // The batch's copy of the file, opened now when it has none.
 IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, bool mustExist) {
@@ -95,6 +116,7 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
   r.name = file;
   r.k = k;
   r.file = f;
+  r.writeLocked = false;
   return f;
 }
 
@@ -126,7 +148,10 @@ void IndexStore::endBatch(bool exclusive) {
   if (batchDepth_ == 0) return;
   std::exception_ptr failure;
   if (exclusive && exclusiveDepth_ > 0 && --exclusiveDepth_ == 0) failure = writeHeldCounts();
-  if (--batchDepth_ == 0) closeOpenFiles();
+  if (--batchDepth_ == 0) {
+    closeOpenFiles();
+    batchForms_.clear();  // the batch's locks go with its files
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "main/storage/form_locks.h"
 #include "main/storage/index_cursor.h"
 #include "main/storage/index_file.h"
 #include "main/storage/record_indexing.h"
@@ -41,7 +42,9 @@ namespace kl {
 // Record writes keep every index in step through the IndexMaintenance side.
 class IndexStore : public IndexMaintenance {
  public:
-  IndexStore(FileSystem& files, StorageReport& report);
+  // locks: the forms' locks that every operation takes (per operation, or once per batch);
+  // none for files that no other program uses meanwhile.
+  IndexStore(FileSystem& files, StorageReport& report, FormLocks* locks = nullptr);
   ~IndexStore() override;
   IndexStore(const IndexStore&) = delete;
   IndexStore& operator=(const IndexStore&) = delete;
@@ -55,6 +58,7 @@ class IndexStore : public IndexMaintenance {
   // inconsistent index, and the file is left as it was. Every operation that meets a
   // damaged file reports the same.
   void deleteKey(std::string_view file, int k, std::string_view key, int32_t recordNumber, char keyClass) override;
+  FormLocks* formLocks() override { return locks_; }
   // Creates base.<fieldNumber> afresh from the live records of base.DAT, reporting its
   // progress record by record.
   void buildIndex(std::string_view base, int recordLength, int k, int fieldOffset, int fieldNumber,
@@ -105,9 +109,17 @@ class IndexStore : public IndexMaintenance {
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
+  void lockForBatch(std::string_view file, bool write);
 
   FileSystem& files_;
   StorageReport& report_;
+  FormLocks* locks_;
+  // The locks a batch holds, by form, until it ends.
+  struct BatchForm {
+    std::unique_ptr<FormAccess> read;
+    std::unique_ptr<FormAccess> write;
+  };
+  std::map<std::string, BatchForm> batchForms_;
   NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
@@ -120,6 +132,7 @@ class IndexStore : public IndexMaintenance {
     std::string name;
     int k = 0;
     IndexFile* file = nullptr;
+    bool writeLocked = false;  // its form's write lock taken in this batch
   };
   std::array<Recent, 4> recent_;
   size_t nextRecent_ = 0;

@@ -1,13 +1,11 @@
 #include "main/storage/open_forms.h"
 
-#include "main/storage/form_locks.h"
 #include "platform/bytes.h"
 
 namespace kl {
 
 bool OpenForms::hold(std::string_view formPath, int mode) {
-  if (!lockRequest(formPath, mode)) return false;
-  lockSet(formPath, mode);
+  if (!locks_.lockRequest(formPath, mode)) return false;
   held_.push_back({upperCase(formPath), mode});
   return true;
 }
@@ -22,7 +20,7 @@ std::vector<int> OpenForms::modesOf(std::string_view formPath) const {
 
 void OpenForms::releaseAll() {
   while (!held_.empty()) {
-    lockRelease(held_.back().path, held_.back().mode);
+    locks_.lockRelease(held_.back().path, held_.back().mode);
     held_.pop_back();
   }
 }

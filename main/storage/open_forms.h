@@ -7,17 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "main/storage/form_locks.h"
+
 namespace kl {
 
 class OpenForms {
  public:
-  OpenForms() = default;
+  explicit OpenForms(FormLocks& locks) : locks_(locks) {}
   ~OpenForms() { releaseAll(); }
   OpenForms(const OpenForms&) = delete;
   OpenForms& operator=(const OpenForms&) = delete;
 
-  // Asks for the lock (lockRequest), takes it (lockSet) and lists the form; false, with
-  // nothing listed, when the request is refused.
+  // Takes the lock (lockRequest) and lists the form; false, with nothing listed, when the
+  // request is refused.
   bool hold(std::string_view formPath, int mode);
   // The modes the form is held with, in the order they were taken; paths compare without
   // regard to letter case.
@@ -31,6 +33,7 @@ class OpenForms {
     std::string path;  // upper case
     int mode;
   };
+  FormLocks& locks_;
   std::vector<Held> held_;
 };
 

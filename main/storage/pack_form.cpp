@@ -38,24 +38,24 @@ std::string titleOf(FileSystem& files, const PackRequest& request) {
 // The locking hooks around the pack of a form other than the system forms.
 class FormLock {
  public:
-  explicit FormLock(std::string_view base) : base_(base), locks_(!isSystemForm(base)) {}
+  FormLock(FormLocks& locks, std::string_view base) : locks_(locks), base_(base), wanted_(!isSystemForm(base)) {}
   ~FormLock() {
-    if (held_) lockRelease(base_, kLockOneForm);
+    if (held_) locks_.lockRelease(base_, kLockOneForm);
   }
   FormLock(const FormLock&) = delete;
   FormLock& operator=(const FormLock&) = delete;
 
   bool take() {
-    if (!locks_) return true;
-    if (!lockRequest(base_, kLockOneForm)) return false;
-    lockSet(base_, kLockOneForm);
+    if (!wanted_) return true;
+    if (!locks_.lockRequest(base_, kLockOneForm)) return false;
     held_ = true;
     return true;
   }
 
  private:
+  FormLocks& locks_;
   std::string base_;
-  bool locks_;
+  bool wanted_;
   bool held_ = false;
 };
 
@@ -71,7 +71,7 @@ class Packer {
         title_(titleOf(storage.files, request)) {}
 
   void rebuild() {
-    FormLock lock(base_);
+    FormLock lock(storage_.locks, base_);
     MaintenanceHold maintenance(storage_.maintenance);
     if (!lock.take() || !maintenance.take()) return;
     std::optional<PackLayout> layout = readPackLayout(files_, base_, definitionFile_);
@@ -79,7 +79,7 @@ class Packer {
   }
 
   PackResult run(bool resume) {
-    FormLock lock(base_);
+    FormLock lock(storage_.locks, base_);
     if (!lock.take()) return PackResult::Refused;
     MaintenanceHold maintenance(storage_.maintenance);
     ReportedWork box(storage_.report, &StorageReport::packBegins, &StorageReport::packEnds);

@@ -7,6 +7,8 @@
 
 namespace kl {
 
+class FormLocks;
+
 class IndexMaintenance {
  public:
   virtual ~IndexMaintenance() = default;
@@ -19,6 +21,8 @@ class IndexMaintenance {
   // value: the field's stored value (length bytes) the entry was made with.
   virtual void deleteKey(std::string_view indexFile, int length, std::string_view value, int32_t recordNumber,
                          char keyClass) = 0;
+  // The forms' locks that record reads and writes take; none when nobody else uses them.
+  virtual FormLocks* formLocks() { return nullptr; }
 };
 
 }  // namespace kl

@@ -6,6 +6,7 @@
 #include "main/storage/directory_files.h"
 #include "main/storage/directory_insert.h"
 #include "main/storage/form_files.h"
+#include "main/storage/import_target.h"
 #include "main/storage/pack_form.h"
 #include "main/storage/reformat_files.h"
 #include "main/storage/restore_swap.h"
@@ -29,6 +30,7 @@ class Recovery {
     restoreDirectory(kFormDirectory, kFormDirectorySafetyCopy);
     restoreDirectory(kChoiceDirectory, kChoiceDirectorySafetyCopy);
     finishRestoreSwap();
+    dropImportStaging();
   }
 
   void menus() {
@@ -163,6 +165,12 @@ class Recovery {
     attempt(std::string(kRestoreReady),
             [&] { finishRestore(storage_, [&](const std::string& title) { report_.repacking(title); }); });
     report_.recoveryEnds();
+  }
+
+  // An import that had not committed its records leaves its form untouched.
+  void dropImportStaging() {
+    const std::string staged(kImportStaging);
+    attempt(staged, [&] { files_.removeIfExists(staged); });
   }
 
   FormStorage& storage_;

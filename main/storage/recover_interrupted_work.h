@@ -24,6 +24,8 @@ namespace kl {
 //    is deleted.
 // 4. An interrupted restore (restore_swap.h): a set still being read is deleted, a complete
 //    one is swapped in and its forms packed.
+// 5. An interrupted import (import_target.h): records staged but never committed are
+//    deleted; one committed is an interrupted pack (step 2).
 void recoverInterruptedWork(FormStorage& storage);
 
 // The one piece of it the log-in cannot wait for: an interrupted pack of the menus

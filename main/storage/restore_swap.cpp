@@ -4,6 +4,7 @@
 
 #include "main/storage/directory_files.h"
 #include "main/storage/form_files.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/pack_form.h"
 #include "platform/bytes.h"
 
@@ -51,7 +52,7 @@ void clearMatchingFiles(FileSystem& files, std::string_view createName, std::str
   const std::string created = upperCase(std::string_view(createName).substr(folderPart(createName).size()));
   for (const DirectoryEntry& e : files.find(pattern)) {
     if (e.isDirectory || e.name.find('\xFF') != std::string::npos) continue;
-    if (isSystemFileName(e.name) && e.name != created) continue;
+    if ((isSystemFileName(e.name) && e.name != created) || isFormLockFileName(e.name)) continue;
     files.remove(folder + e.name);
   }
 }
@@ -65,7 +66,7 @@ void finishRestore(FormStorage& storage, const RestorePacking& packing) {
   maintenance.take();
   const std::string clearing = inFolder(kRestoreReady, kRestoreClearingFile);
   for (const DirectoryEntry& e : files.find(inFolder(kRestoreReady, "*.*"))) {
-    if (e.isDirectory || e.name.find('\xFF') != std::string::npos) continue;
+    if (e.isDirectory || e.name.find('\xFF') != std::string::npos || isFormLockFileName(e.name)) continue;
     files.removeIfExists(e.name);
     files.rename(inFolder(kRestoreReady, e.name), e.name);
   }

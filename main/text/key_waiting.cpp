@@ -6,10 +6,6 @@
 
 namespace kl {
 
-namespace {
-constexpr int64_t kTimeRepaintMs = 20'000;
-}
-
 std::string waitForKey(SystemState& state, const KeyWait& how) {
   Console& console = state.console;
   int64_t lastRepaint = console.milliseconds();
@@ -20,7 +16,7 @@ std::string waitForKey(SystemState& state, const KeyWait& how) {
       console.noteActivity();
       return key;
     }
-    if (how.repaintTime && console.milliseconds() - lastRepaint > kTimeRepaintMs) {
+    if (how.repaintTime && console.milliseconds() - lastRepaint > how.repaintEveryMs) {
       paintTime(state);
       lastRepaint = console.milliseconds();
     }

@@ -10,8 +10,9 @@ struct SystemState;
 
 struct KeyWait {
   bool repaintTime = true;
+  int repaintEveryMs = 20'000;
   // Called between polls; returning true ends the wait without a key.
-  std::function<bool()> betweenPolls;
+  std::function<bool()> betweenPolls{};
 };
 
 // The next key, or "" when betweenPolls ended the wait.

@@ -16,6 +16,7 @@
 #include "main/admin/restore_data.h"
 #include "main/console/screen_dump.h"
 #include "main/console/system_state.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/form_storage.h"
 #include "main/storage/pack_form.h"
 #include "main/storage/recover_interrupted_work.h"
@@ -128,6 +129,7 @@ Files formFiles(const fs::path& folder) {
   Files all;
   for (auto& [name, bytes] : filesIn(folder)) {
     std::string base = name.substr(0, name.find('.'));
+    if (isFormLockFileName(name)) continue;  // held by running terminals, never data
     if (base == "CUSTOMER" || base == "ORDERS" || base == "PRODUCT" || base == "RELATION" || name == "BASE.DIR")
       all[name] = bytes;
   }

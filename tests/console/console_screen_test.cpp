@@ -41,6 +41,23 @@ TEST(Console, SavedRectanglesComeBackWhereAsked) {
   con.restoreRectangle(1, 1, "xx");    // too short: ignored
 }
 
+TEST(Console, ScrollUpMovesRowsAndBlanksTheLast) {
+  testing::HeadlessSystem sys;
+  Console& con = sys.console();
+  for (int r = 3; r <= 25; ++r) con.writeAt(r, 1, "row " + std::to_string(r), 30 + r);
+  con.scrollUp(4, 24, 7);
+  EXPECT_EQ(sys.text(3, 1, 5), "row 3");
+  EXPECT_EQ(sys.text(4, 1, 5), "row 5");
+  EXPECT_EQ(con.readAttributeAt(4, 1), 35);
+  EXPECT_EQ(sys.text(23, 1, 6), "row 24");
+  EXPECT_EQ(sys.text(24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(con.readAttributeAt(24, 80), 7);
+  EXPECT_EQ(sys.text(25, 1, 6), "row 25");
+  con.scrollUp(24, 26, 7);  // off the screen: ignored
+  con.scrollUp(5, 5, 7);
+  EXPECT_EQ(sys.text(5, 1, 5), "row 6");
+}
+
 TEST(Console, ExplodeBoxClearsTheTargetInSteps) {
   testing::HeadlessSystem sys;
   int64_t start = sys.terminal.localMilliseconds();

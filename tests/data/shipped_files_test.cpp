@@ -1,26 +1,16 @@
 // The configuration and printer files the build ships in the system directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "main/shell/configuration.h"
 #include "platform/bytes.h"
 #include "tests/support/headless_system.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl {
 namespace {
 
-std::string buildDirectory() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  return build ? build : "build";
-}
-
-std::string shippedFile(const std::string& name) {
-  std::ifstream in(buildDirectory() + "/demo/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::buildDirectory;
+using testing::shippedFile;
 
 TEST(ShippedFiles, TheCommonConfigurationHoldsTheDefaults) {
   testing::HeadlessSystem h;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/storage/form_locks.h"
 #include "main/storage/maintenance_lock.h"
 #include "platform/posix_file_system.h"
 #include "tools/kldesign/application.h"
@@ -80,7 +81,7 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
   if (!std::filesystem::exists(dir)) return files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     // Only locked, never written: its presence says nothing of what the build did.
-    if (e.path().filename() == kMaintenanceLockFile) continue;
+    if (e.path().filename() == kMaintenanceLockFile || isFormLockFileName(e.path().filename().string())) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

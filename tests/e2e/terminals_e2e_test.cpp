@@ -6,7 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "main/storage/form_records.h"
+#include "main/storage/index_store.h"
+#include "platform/bytes.h"
 #include "platform/posix_file_lock.h"
+#include "platform/posix_file_system.h"
+#include "tests/faults/store_checks.h"
+#include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -46,6 +52,56 @@ void openSystemMenu(TmuxSession& term) {
   ASSERT_TRUE(term.waitFor("Pack customers")) << term.capture();
   term.sendKeys("9", true);
   ASSERT_TRUE(term.waitFor("Lock the directory")) << term.capture();
+}
+
+// Both terminals open the customers on a new record; each adds one. The second save, on a
+// screen that still says the record number the first took, appends after it.
+TEST(Terminals, TwoTerminalsEachAddACustomerAndBothAreThere) {
+  testing::TempDirectory dir;
+  copySample(dir);
+  PosixFileSystem files(dir.path(), DriveMap{});
+  const int32_t before = FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form->recordCount;
+  TmuxSession one(asTerminal(1), dir.path());
+  TmuxSession two(asTerminal(2), dir.path());
+  struct Added {
+    TmuxSession& term;
+    const char* account;
+    const char* name;
+  };
+  const Added added[] = {{one, "6001", "First Terminal Marine"}, {two, "6002", "Second Terminal Boats"}};
+  for (const Added& a : added) {
+    ASSERT_TRUE(a.term.waitFor("1   Customers", kStartTimeoutMs)) << a.term.capture();
+    a.term.sendKeys("1", true);
+    ASSERT_TRUE(a.term.waitFor("New Record " + std::to_string(before + 1))) << a.term.capture();
+    a.term.sendKeys(a.account, true);
+    a.term.sendKeys("Enter");
+    ASSERT_TRUE(a.term.waitFor("The customer's name as it appears on invoices")) << a.term.capture();
+    a.term.sendKeys(a.name, true);
+    ASSERT_TRUE(a.term.waitFor(a.name)) << a.term.capture();
+    a.term.sendKeys("Enter");
+  }
+  // Saved, each screen goes on to the record after the one its save took.
+  for (int i = 0; i < 2; ++i) {
+    added[i].term.sendKeys("F2");
+    ASSERT_TRUE(added[i].term.waitFor("New Record " + std::to_string(before + 2 + i))) << added[i].term.capture();
+  }
+  for (const Added& a : added) {
+    a.term.sendKeys("Escape");
+    ASSERT_TRUE(a.term.waitFor("1   Customers")) << a.term.capture();
+  }
+
+  FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
+  ASSERT_EQ(form.recordCount, before + 2);
+  testing::StorageReportLog report;
+  IndexStore indexes(files, report);
+  FormRecords records(files, form, indexes);
+  for (int32_t n = before + 1; n <= before + 2; ++n) {
+    Record r;
+    ASSERT_EQ(records.readRecord(n, r), kLiveRecord) << n;
+    EXPECT_EQ(trimRight(r.values[1]), added[n - before - 1].name) << n;
+  }
+  testing::IndexAgreement agreement = testing::compareIndexes(files, form);
+  EXPECT_TRUE(agreement.agrees()) << agreement.describe();
 }
 
 TEST(Terminals, TwoTerminalsWorkInOneDirectoryAndOneLocksItForMaintenance) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "main/storage/field_values.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/form_records.h"
 #include "platform/bytes.h"
 #include "tests/entry/entry_bench.h"
@@ -111,6 +115,30 @@ TEST_F(EntryScreenTest, AChangedRecordIsRewrittenAndAnUnchangedOneLeavesTheIndex
   EXPECT_EQ(trimRight(record(1).values[1]), "Bollard");
   EXPECT_NE(bench.file("ITEMS.2"), name);
   EXPECT_EQ(count(), 3);
+  expectSoundStore();
+}
+
+// Another terminal holds the form with a procedure's LOCK (its own lock registry, as another
+// program's): reading goes on, but a save waits a moment, then says the form is busy and
+// keeps the record to be saved again.
+TEST_F(EntryScreenTest, ASaveRefusedForAnotherTerminalsLockKeepsTheRecordToSaveAgain) {
+  FormLocks otherTerminal(bench.sys.files);
+  ASSERT_TRUE(otherTerminal.lockRequest("ITEMS", kLockByProcedure));
+  bench.sys.terminal.setPatience(1000);
+  EXPECT_THROW(bench.run("ITEMS", "7{Enter}Davit{Enter}{F2}"), ScriptExhausted);
+  EXPECT_EQ(trim(bench.sys.text(11, 11, 69)), "The form is busy on another terminal.");
+  EXPECT_EQ(trim(bench.sys.text(12, 11, 69)), "The record is kept: press F2 to save it again.");
+  EXPECT_EQ(count(), 3);
+
+  std::thread unlock([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    otherTerminal.lockRelease("ITEMS", kLockByProcedure);
+  });
+  // Refused once more, then, the box gone, the same values saved with F2.
+  bench.run("ITEMS", "7{Enter}Davit{Enter}{F2}{Enter}{wait 10}{F2}{wait 500}{Esc}");
+  unlock.join();
+  ASSERT_EQ(count(), 4);
+  EXPECT_EQ(trimRight(record(4).values[1]), "Davit");
   expectSoundStore();
 }
 

@@ -68,7 +68,8 @@ constexpr LoopCase kCases[] = {
 class ProcedureFaults : public ::testing::TestWithParam<std::tuple<LoopCase, FaultKind>> {};
 
 TEST_P(ProcedureFaults, EveryRecordIsWholeAndTheIndexesInStep) {
-  const auto& [c, kind] = GetParam();
+  const LoopCase& c = std::get<0>(GetParam());
+  const FaultKind kind = std::get<1>(GetParam());
   testing::TempDirectory dir;
   testing::SourceTree sources;
   sources.add("app", "items.form", kForm);

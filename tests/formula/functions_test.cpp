@@ -217,6 +217,9 @@ TEST_F(FunctionsTest, Texts) {
                    {"Stringof(0, \"a\")", " "},
                    {"Chr$(65)", "A"},
                    {"Chr$(256)", "Error"},
+                   // A quote made by a function is text, not the end of one.
+                   {"Jointext(\"say \", Chr$(34), \"hi\", Chr$(34))", "say \"hi\""},
+                   {"Lengthtext(Jointext(Chr$(34), \",\"))", " 2"},
                    {"Zeropad(\"12.5\", 4, 2)", "0012.50"},
                    {"Zeropad(12.5, 4, 2)", "0012.50"},
                    {"Zeropad(\"7\", 3, 0)", "007"},

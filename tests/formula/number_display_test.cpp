@@ -27,6 +27,9 @@ TEST(NumberDisplayTest, FixedPoint) {
   EXPECT_EQ(formatFixed(9.996, 2, 8, 1), "   10.00");
   EXPECT_EQ(formatFixed(1234.6, 0, 8, 1), "  1,235 ");
   EXPECT_EQ(formatFixed(1.234, 2, 6, 1), "  1.23");
+  EXPECT_EQ(formatFixed(75539.18, 2, 10, 1), " 75,539.18") << "16 digits show 75539.17999999999";
+  EXPECT_EQ(formatFixed(-0.995, 2, 6, 1), " -1.00");
+  EXPECT_EQ(formatFixed(999.996, 2, 8, 1), "1,000.00");
   EXPECT_EQ(formatFixed(std::nullopt, 2, 6, 1), "      ");
 }
 

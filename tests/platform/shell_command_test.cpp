@@ -3,33 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-
+#include "tests/support/environment_setting.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
 namespace {
 
 // KL_SHELL for one test.
-class ShellSetting {
- public:
-  explicit ShellSetting(const char* value) {
-    if (const char* old = std::getenv("KL_SHELL")) saved_ = old, hadValue_ = true;
-    if (value)
-      ::setenv("KL_SHELL", value, 1);
-    else
-      ::unsetenv("KL_SHELL");
-  }
-  ~ShellSetting() {
-    if (hadValue_)
-      ::setenv("KL_SHELL", saved_.c_str(), 1);
-    else
-      ::unsetenv("KL_SHELL");
-  }
-
- private:
-  std::string saved_;
-  bool hadValue_ = false;
+struct ShellSetting : testing::EnvironmentSetting {
+  explicit ShellSetting(const char* value) : EnvironmentSetting("KL_SHELL", value) {}
 };
 
 TEST(ShellCommand, TheInterpreterIsTheWordsOfKlShellOrTheStandardShell) {

@@ -183,7 +183,7 @@ TEST_P(DiskError, TheBoxAnswers) {
   testing::ProcedureFixture f;
   f.procedure("FILES", "Files", kVariables + "OPEN \"OUT.TXT\"\nWRITE \"abc\"\nX = 1\n");
   f.build();
-  f.files.failChange(f.files.changes() + 2, 71);  // creating the file, then the write
+  f.files.failChange(f.files.changes() + 3, 71);  // the run's output file, creating the file, then the write
   f.terminal.type(std::string("{wait 100}") + GetParam().key);
   f.run("Files");
   EXPECT_FALSE(f.end().failed()) << "Esc stops the run as EXIT PROCEDURE does";
@@ -201,7 +201,7 @@ TEST(DiskErrorBox, ShowsItsText) {
   testing::ProcedureFixture f;
   f.procedure("FILES", "Files", kVariables + "OPEN \"OUT.TXT\"\n");
   f.build();
-  f.files.failChange(f.files.changes() + 1, 71);
+  f.files.failChange(f.files.changes() + 2, 71);  // after the run's output file
   // No key: the run stops where the box waits for one.
   EXPECT_THROW(f.run("Files"), ScriptExhausted);
   EXPECT_EQ(f.text(11, 34, 45), "Disk Error !");

@@ -51,8 +51,8 @@ TEST(Subindex, WalksInEveryOrderOfAnIndex) {
   for (const Case& c : cases) {
     BoatsFixture f;
     f.procedure("SORT", "Sort",
-                kVariables + "FOR Boats\nSUBINDEX LENGTH AS 1\nNEXT\nFOR Boats WITH " + c.criterion + "\n" +
-                    kCollect + "NEXT\n");
+                kVariables + "FOR Boats\nSUBINDEX LENGTH AS 1\nNEXT\nFOR Boats WITH " + c.criterion + "\n" + kCollect +
+                    "NEXT\n");
     f.build();
     f.run("Sort");
     EXPECT_FALSE(f.end().failed()) << c.name << ": " << f.end().errorMessage;
@@ -202,8 +202,7 @@ TEST(Picklist, ContinuingDropsDeletedItemsAndRebuildsTheMarkIndex) {
 
 TEST(Picklist, TwoTerminalsKeepTheirOwnFiles) {
   BoatsFixture f;
-  f.procedure("PICK", "Pick",
-              kPickBoats + "FOR Boats\nSUBINDEX LENGTH AS 1\nNEXT\n" + showAndList("20"));
+  f.procedure("PICK", "Pick", kPickBoats + "FOR Boats\nSUBINDEX LENGTH AS 1\nNEXT\n" + showAndList("20"));
   f.build();
   f.terminal.type("{Space}{F2}");
   f.run("Pick");

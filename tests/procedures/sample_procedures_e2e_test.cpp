@@ -36,7 +36,7 @@ class SampleProcedures : public ::testing::Test {
     term = std::make_unique<testing::TmuxSession>("KLP=harbour ./KL", dir.path());
     ASSERT_TRUE(term->waitFor("5   Reports", 15000)) << term->capture();
     term->sendKeys("5", true);
-    ASSERT_TRUE(term->waitFor("8   Last order report again")) << term->capture();
+    ASSERT_TRUE(term->waitFor("8   Earlier reports")) << term->capture();
     term->sendKeys("9", true);
     term->sendKeys("Enter");
     ASSERT_TRUE(term->waitFor("1   Interest table")) << term->capture();
@@ -69,6 +69,10 @@ TEST_F(SampleProcedures, InterestTableShowsItsStatusPausesAndChains) {
   ASSERT_TRUE(term->waitFor("Running")) << term->capture();
   ASSERT_TRUE(term->waitFor("Month 12 balance 1195.63 over 1,100", 10000)) << term->capture();
   ASSERT_TRUE(term->waitFor("A year at 1.5% a month adds 19.56 %", 5000)) << term->capture();
+  ASSERT_TRUE(term->waitFor("F3=Search  F5=Again  F10=Print  Esc=Exit", 5000)) << "LIST VARIABLES shows the listing\n"
+                                                                               << term->capture();
+  EXPECT_TRUE(term->waitFor(" PERCENT........................................... 19.56")) << term->capture();
+  term->sendKeys("Escape");
   ASSERT_TRUE(term->waitFor("1   Interest table", 5000)) << term->capture();
   std::string listing = dir.read("PROCVAR.R1");
   EXPECT_NE(listing.find(" Global Number..................................... 1195.63\r\n"), std::string::npos)

@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"numbers", kNumberFormatOffset, 3, nullptr, &Settings::numberFormat, 1},
                       SettingsCase{"separator", kDateSeparatorOffset, 2, nullptr, &Settings::dateSeparator, 2}));
 
+// The rates "Alter VAT Rates" stored in the common file are the ones the formulas use
+// after a restart.
+TEST(LogIn, TheVatRatesComeFromTheCommonFile) {
+  StartupSystem s(testing::twoUserMenus());
+  for (int k = 1; k <= 5; ++k) writeSetting(s.files, "KL.C0", kVatRatesOffset + 8 * (k - 1), doubleBytes(k * 2.5));
+  ::setenv("KLP", "acc", 1);
+  ASSERT_TRUE(identifyUser(s.state, false));
+  ::unsetenv("KLP");
+  EXPECT_EQ(s.state.settings.vatRates, (std::array<double, 5>{2.5, 5, 7.5, 10, 12.5}));
+}
+
 TEST(LogIn, AMissingTerminalFileIsCreatedEqualToTheCommonFile) {
   StartupSystem s(testing::twoUserMenus());
   std::string common = testing::commonConfigFixture();

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix_file_system.h"
+#include "tests/support/temp_directory.h"
+
 namespace kl {
 namespace {
 
 TEST(OpenForms, ListsEachFormWithTheModesItIsHeldWithUntilAllAreLetGo) {
-  OpenForms open;
+  testing::TempDirectory dir;
+  PosixFileSystem files(dir.path(), {});
+  files.makeDirectory("DATA2");
+  FormLocks locks(files);
+  OpenForms open(locks);
   EXPECT_TRUE(open.empty());
   EXPECT_TRUE(open.hold("CUSTOMER", 1));
   EXPECT_TRUE(open.hold("DATA2\\ORDERS", 0));

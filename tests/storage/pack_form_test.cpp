@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "main/storage/directory_files.h"
+#include "main/storage/form_locks.h"
 #include "main/storage/maintenance_lock.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/support/fault_file_system.h"
@@ -79,9 +83,14 @@ TEST_P(NothingToPack, LeavesEveryFileAsItWas) {
     d.dir.write("CUSTOMER.DEF", std::string(definition) == "form" ? testing::packDefinition() : definition);
   if (GetParam().data) d.dir.write("CUSTOMER.DAT", GetParam().data);
   d.dir.write("CUSTOMER.PAK", "an interrupted pack's data");
-  auto before = d.files.find("*");
+  auto dataFiles = [&] {
+    std::vector<DirectoryEntry> found = d.files.find("*");
+    std::erase_if(found, [](const DirectoryEntry& e) { return isFormLockFileName(e.name); });
+    return found;
+  };
+  auto before = dataFiles();
   EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::NothingToPack);
-  auto after = d.files.find("*");
+  auto after = dataFiles();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].name, before[i].name);
   // Above all the old data of an interrupted pack is not deleted.
@@ -118,6 +127,27 @@ TEST_F(PackFormTest, ARenameThatKeepsFailingIsTriedTenTimesThenReported) {
   EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
 }
 
+// Another terminal is saving a record of the form: the pack waits for the save to end, and
+// when it does not end in time the pack is refused without touching a file. It never packs
+// under a writer.
+TEST_F(PackFormTest, AnotherTerminalsSaveIsWaitedForAndNeverPackedUnder) {
+  d.writeForm("CUSTOMER", packData("LD"));
+  FormLocks otherTerminal(d.files);
+  bool changed = false;
+  ASSERT_TRUE(otherTerminal.beginAccess("CUSTOMER", FormAccessKind::Write, changed));
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::Refused);
+  EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("LD"));
+  EXPECT_FALSE(d.dir.exists("CUSTOMER.PAK"));
+
+  std::thread saveEnds([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    otherTerminal.endAccess("CUSTOMER", FormAccessKind::Write);
+  });
+  EXPECT_EQ(packForm(d.storage, "CUSTOMER", "\"Customers\""), PackResult::Packed);
+  saveEnds.join();
+  EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("L"));
+}
+
 // Another program's pack or recovery holds the maintenance lock: the pack waits for it as
 // for a file held open, then gives up without changing anything.
 TEST_F(PackFormTest, AnotherProgramsMaintenanceIsWaitedForThenReported) {
@@ -135,7 +165,7 @@ TEST_F(PackFormTest, AnotherProgramsMaintenanceIsWaitedForThenReported) {
 TEST_F(PackFormTest, ARenameThatFailsOnceIsTriedAgain) {
   d.writeForm("CUSTOMER", packData("LD"));
   testing::FaultFileSystem files(d.files);
-  files.failChange(1, 70);  // the rename is the first change
+  files.failChange(2, 70);  // the rename is the first change after the form's change counter
   FormStorage storage(files, d.report);
   EXPECT_EQ(packForm(storage, "CUSTOMER", "\"Customers\""), PackResult::Packed);
   EXPECT_EQ(d.dir.read("CUSTOMER.DAT"), packData("L"));

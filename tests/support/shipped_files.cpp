@@ -6,9 +6,13 @@
 
 namespace kl::testing {
 
-std::string shippedFile(const std::string& name) {
+std::string buildDirectory() {
   const char* build = std::getenv("KL_BUILD_DIR");
-  std::ifstream in(std::string(build ? build : "build") + "/demo/" + name, std::ios::binary);
+  return build ? build : "build";
+}
+
+std::string shippedFile(const std::string& name) {
+  std::ifstream in(buildDirectory() + "/demo/" + name, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

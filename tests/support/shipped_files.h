@@ -5,7 +5,9 @@
 
 namespace kl::testing {
 
-// The bytes of the shipped file; empty when the build folder (KL_BUILD_DIR) has none.
+// The build folder the tests run for (KL_BUILD_DIR, or "build").
+std::string buildDirectory();
+// The bytes of the shipped file; empty when the build folder has none.
 std::string shippedFile(const std::string& name);
 
 }  // namespace kl::testing

@@ -1,5 +1,7 @@
 #include "tests/support/tmux_session.h"
 
+#include "tests/support/shipped_files.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -16,11 +18,6 @@ std::string quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-std::string buildDirectory() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  return build ? build : "build";
 }
 }  // namespace
 
@@ -53,6 +50,8 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
 }
 
 std::string TmuxSession::capture() { return tmux("capture-pane -p -t main"); }
+
+std::string TmuxSession::captureWithColours() { return tmux("capture-pane -p -e -t main"); }
 
 void TmuxSession::resize(int columns, int rows) {
   tmux("resize-window -t main -x " + std::to_string(columns) + " -y " + std::to_string(rows));

@@ -16,6 +16,8 @@ class TmuxSession {
   // tmux key names: "F5", "Enter", "Escape", "S-Right", or literal text with literal=true.
   void sendKeys(const std::string& keys, bool literal = false);
   std::string capture();
+  // The screen with the terminal's colour escapes ("\e[40m"), as tmux keeps them.
+  std::string captureWithColours();
   // Makes the window the given size, as a user dragging its corner would.
   void resize(int columns, int rows);
   // Where the terminal's cursor stands (1-based) and whether it shows.
