@@ -26,7 +26,7 @@ constexpr std::string_view kInputHelpLine = "F1=Menu  F2=Run  F6=Clear  Esc=Canc
 
 // The keys that end the screen and run the procedure, with the number FUN_KEY gets.
 std::optional<int> endingKeyNumber(const std::string& key) {
-  static const std::pair<std::string_view, int> keys[] = {{key::F2, 2}, {key::F4, 4}, {key::F5, 5}, {key::F7, 7},
+  static const std::pair<std::string_view, int> keys[] = {{key::F2, 2}, {key::F4, 4}, {key::F5, 5},  {key::F7, 7},
                                                           {key::F8, 8}, {key::F9, 9}, {key::F10, 10}};
   for (const auto& [text, number] : keys)
     if (key == text) return number;
@@ -179,8 +179,7 @@ InputScreenEnd openInputScreen(SystemState& state, FormStorage& storage, Procedu
 
 InputScreen standardInputScreen(FormStorage& storage) {
   return [&storage](SystemState& state, ProcedureInput& input, bool recalled) {
-    if (openInputScreen(state, storage, input, recalled) == InputScreenEnd::Cancelled)
-      state.errorFlag = ErrorFlag::Set;
+    if (openInputScreen(state, storage, input, recalled) == InputScreenEnd::Cancelled) state.errorFlag = ErrorFlag::Set;
   };
 }
 
