@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/admin/backup_data.h"
+#include "main/admin/file_name_listing.h"
 #include "main/admin/import_menu.h"
 #include "main/admin/option_dialogs.h"
 #include "main/admin/paper_dialog.h"
@@ -56,6 +57,8 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
                 kl::packForm(storage, form, state.currentTitle);
               }));
   actions.add(action::AutoPack, [&storage](kl::SystemState&, const kl::MenuItem&) { kl::autoPack(storage); });
+  actions.add(action::ListFileNames,
+              [viewer](kl::SystemState& state, const kl::MenuItem&) { kl::listFileNames(state, viewer); });
   actions.add(action::RebuildDirectories,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::rebuildDirectories(state, storage); });
   kl::NumberEditors numbers = kl::settingsNumberEditors();

@@ -313,7 +313,10 @@ uint64_t PosixFileSystem::driveFreeSpace(char letter) {
   auto drive = drives_.find(letter);
   if (drive == drives_.end())
     throw RunTimeError(kDeviceUnavailable, std::string("drive ") + letter + ": has no folder");
+  // A drive whose folder is not there is a drive without a volume in it.
   struct stat st;
+  if (::stat(drive->second.c_str(), &st) != 0 && errno == ENOENT)
+    throw RunTimeError(kDiskNotReady, drive->second + ": the drive's folder is not there");
   if (::stat(drive->second.c_str(), &st) != 0) fail(errno, drive->second);
   if (auto size = sizes_.find(letter); size != sizes_.end()) {
     uint64_t held = bytesHeld(drive->second);

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev tmux libsqlite3-dev sqlite3 clang libclang-rt-14-dev clang-format-14
   wbritish-small  # the English word list the spelling dictionary KL.D01 is built from
-  python3-dbf shapelib)  # independent writers of the dBASE files the import tests read
+  python3-dbf shapelib)  # independent writers and readers of dBASE files: the import tests read theirs, export's are read back
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -111,7 +111,10 @@ class Backup {
     uint64_t amount = position_.remaining > 0 ? position_.remaining : source->size();
     uint64_t free = files.driveFreeSpace(drive_);
     uint64_t usable = free > kReserve ? free - kReserve : 0;
+    // A volume that takes nothing at all would only ask for volume after volume.
+    if (usable == 0 && volumeEmpty_) throw RunTimeError(kDiskFull, "no room on the backup volume");
     std::unique_ptr<File> copy = files.open(onDrive(t_[31]) + item.file, OpenMode::Create);
+    volumeEmpty_ = false;
     if (amount < usable) {
       copyRange(*source, position_.resume, *copy, 0, amount);
       position_ = {position_.item + 1, 0, 0};
@@ -148,6 +151,7 @@ class Backup {
   Check checkVolume() {
     FileSystem& files = state_.files;
     const std::string headerFile = onDrive(t_[9]);
+    files.driveFreeSpace(drive_);  // a drive without a folder, or the folder gone, is an error
     clearVolumeRows(state_);
     if (files.fileSize(headerFile).value_or(0) > 0) {
       std::optional<BackupHeader> found = readBackupHeader(files.readWholeFile(headerFile), t_[32]);
@@ -218,6 +222,7 @@ class Backup {
     clearVolumeRows(state_);
     centreOnRow(state_, 12, t_[48]);
     clearVolume(t_[61], t_[60]);
+    volumeEmpty_ = true;
   }
 
   static bool isDriveError(int code) {
@@ -241,7 +246,7 @@ class Backup {
       case kDiskMediaError: return t_[65];
       case kDeviceUnavailable: return t_[66] + std::string(1, drive_) + t_[67];
       case kPermissionDenied: return t_[68];
-      default: return t_[64];  // a write error, a full volume, a folder gone
+      default: return t_[64];  // a write error, a full volume
     }
   }
 
@@ -285,6 +290,7 @@ class Backup {
   char drive_ = 'A';
   BackupHeader header_;
   Position position_, saved_;
+  bool volumeEmpty_ = true;  // nothing copied to the present volume yet
   std::string lastErrorKey_;
 };
 

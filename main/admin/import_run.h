@@ -24,7 +24,8 @@ struct ImportRequest {
   std::string title;  // shown by the pack, in double quotes
   std::string source;
   ImportMode mode = ImportMode::Append;
-  uint64_t skip = 0;  // fixed-length import: bytes skipped at the start of the source
+  uint64_t skip = 0;        // fixed-length import: bytes skipped at the start of the source
+  bool headerLine = false;  // delimited import: the first line names the columns and is left out
 };
 
 enum class ImportStatus {

@@ -230,6 +230,7 @@ class Restore {
   Check checkVolume() {
     clearVolumeRows(state_);
     const std::string headerFile = onDrive(t_[53]);
+    files_.driveFreeSpace(drive_);  // a drive without a folder, or the folder gone, is an error
     std::optional<BackupHeader> found;
     if (files_.fileSize(headerFile).value_or(0) > 0) found = readBackupHeader(files_.readWholeFile(headerFile), t_[61]);
     if (!found) {

@@ -54,7 +54,9 @@ class DelimitedImport : public TextSource {
     const std::vector<FieldDefRecord>& fields = context_.form.fields;
     std::string record;
     int64_t count = 0;
-    for (std::string_view line : sourceLines(text, false)) {
+    std::vector<std::string_view> lines = sourceLines(text, false);
+    if (context_.request.headerLine && !lines.empty()) lines.erase(lines.begin());
+    for (std::string_view line : lines) {
       if (line.size() > kLongestLine) return ImportStatus::LineTooLong;
       progress.progress(countedText(context_.text(import_text::kLineProgress), ++count));
       std::vector<std::string> values = delimitedValues(line, delimiter);

@@ -129,7 +129,7 @@ struct IndexWalk {
   void begin(const IndexCursor* mark) {
     first = mark == nullptr;
     if (mark) indexes.restoreCursor(*mark);
-    if (first && value.kind == SearchKind::BrowseAll) indexes.rewindIndex(file, descriptor.length);
+    if (first && value.kind == SearchKind::BrowseAll) indexes.rewindIndex(file, descriptor.length, descriptor.keyClass);
   }
   IndexCursor mark() const { return indexes.cursor(); }
   int32_t next(Record& record) {

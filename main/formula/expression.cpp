@@ -82,9 +82,11 @@ Operand arithmetic(char op, const Operand& left, const Operand& right) {
   }
 }
 
+}  // namespace
+
 // The text of a computed result; the plain decimal form stands in for an exponent, and
 // a plain decimal that cannot hold the number is an overflow.
-std::string resultText(double value) {
+std::string computedResultText(double value) {
   checkedValue(value);
   std::string text = numberText(value);
   if (text.size() < 2 || text.find('D') == std::string::npos) return text;
@@ -94,8 +96,6 @@ std::string resultText(double value) {
     throw ArithmeticFailure{true};
   return plain;
 }
-
-}  // namespace
 
 std::string reduceExpression(std::string_view input, const FormulaCharacterSets& characters, bool textField) {
   std::string_view text = input;
@@ -133,7 +133,7 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   operands.push_back(typedOperand(current, negative));
 
   if (operands.size() == 1) {
-    if (!textField) resultText(operands[0].value);
+    if (!textField) computedResultText(operands[0].value);
     return std::string(input);
   }
 
@@ -165,7 +165,7 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   for (char op : {'=', '>', '<', kGreaterOrEqual, kLessOrEqual, kNotEqual, kAnd, kOr, kXor, kEqv, kImp})
     reduce(is(op), arithmetic);
 
-  return resultText(operands[0].value) + tail;
+  return computedResultText(operands[0].value) + tail;
 }
 
 }  // namespace kl

@@ -9,6 +9,10 @@
 
 namespace kl {
 
+// The text of a computed result; the plain decimal form stands in for an exponent.
+// Raises ArithmeticFailure (overflow) where a plain decimal cannot hold the number.
+std::string computedResultText(double value);
+
 // The result text of one expression, followed by whatever stood from its first "["
 // (outside quotes) on. An expression of a single operand comes back as it was; for a
 // number field (textField false) it is still checked for overflow. Raises

@@ -189,10 +189,24 @@ std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
   return "0";
 }
 
+const std::optional<PlainArithmetic>& FormulaEngine::prepared(std::string_view internalForm) {
+  constexpr size_t kPreparedLimit = 512;  // procedures and forms hold far fewer formulas
+  auto found = prepared_.find(std::string(internalForm));
+  if (found != prepared_.end()) return found->second;
+  if (prepared_.size() >= kPreparedLimit) prepared_.clear();
+  return prepared_.emplace(internalForm, PlainArithmetic::of(internalForm, characters_)).first->second;
+}
+
 FormulaResult FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
   FormulaResult r;
   std::string& result = r.text;
   try {
+    if (const std::optional<PlainArithmetic>& plain = prepared(internalForm)) {
+      if (std::optional<std::string> text = plain->evaluate(fields_, values_)) {
+        r.text = std::move(*text);
+        return r;
+      }
+    }
     std::string text = substituteFields(internalForm);
     r.failed = resolveBrackets(text, fieldNumber);
     if (text.empty()) text = "\"BLANK\"";

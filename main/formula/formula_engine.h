@@ -2,14 +2,17 @@
 // Evaluating translated formulas against the record in memory. Everything is done on
 // texts: each intermediate result is written back into the formula as a number text
 // or a quoted text before evaluation goes on.
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "main/formula/character_sets.h"
 #include "main/formula/control_outcome.h"
 #include "main/formula/message_line.h"
+#include "main/formula/plain_arithmetic.h"
 
 namespace kl {
 
@@ -64,6 +67,9 @@ class FormulaEngine {
   std::string finishFailure(bool overflow, int fieldNumber);
   std::string fieldName(int fieldNumber) const;
   bool isTextField(int fieldNumber) const;
+  // The formula as plain arithmetic, read the first time it is evaluated: a loop
+  // evaluates the same few formulas for every record.
+  const std::optional<PlainArithmetic>& prepared(std::string_view internalForm);
 
   SystemState& state_;
   const FieldTable& fields_;
@@ -71,6 +77,7 @@ class FormulaEngine {
   MessageLine& messages_;
   FormulaCharacterSets characters_;
   std::mt19937 random_;
+  std::unordered_map<std::string, std::optional<PlainArithmetic>> prepared_;
 };
 
 }  // namespace kl

@@ -44,11 +44,11 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
       n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
     }
   } else if (mode == "ORD" || mode == "GOE" || mode == "GRT") {
-    if (first && mode == "ORD") indexes.rewindIndex(file, k);
+    if (first && mode == "ORD") indexes.rewindIndex(file, k, level.keyClass);
     if (first && mode != "ORD") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "GRT");
     n = indexes.nextEntry(file, k, walk, first);
   } else {
-    if (first && mode == "REV") indexes.windToEnd(file, k);
+    if (first && mode == "REV") indexes.windToEnd(file, k, level.keyClass);
     if (first && mode != "REV") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "LOE");
     n = indexes.previousEntry(file, k, walk, first);
   }

@@ -25,7 +25,8 @@ void printTextFile(SystemState& state, const std::string& file, const std::strin
       std::string bytes = waiting + (pageBreak ? std::string("\f") : trimRight(line) + "\r\n");
       waiting.clear();
       if (!channel->send(bytes)) return;
-      if (pageBreak && settings.handFed && askForNewSheet(state, kNewSheetText) == key::Esc) return;
+      if (pageBreak && settings.handFed && askForNewSheet(state, kNewSheetText, state.colours.firstWindow) == key::Esc)
+        return;
     }
   }
   if (channel->send(printer.init)) channel->close();

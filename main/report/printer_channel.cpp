@@ -75,11 +75,11 @@ bool PrinterChannel::close() {
   return true;
 }
 
-std::string askForNewSheet(SystemState& state, std::string_view text) {
+std::string askForNewSheet(SystemState& state, std::string_view text, int colour) {
   Console& con = state.console;
   std::string covered = con.saveRectangle(4, 10, 11, 75);
-  messageBox(state, 6, 15, 8, 65, state.colours.firstWindow);
-  con.writeAt(7, 23, text, state.colours.firstWindow);
+  messageBox(state, 6, 15, 8, 65, colour);
+  con.writeAt(7, 23, text, colour);
   std::string key = con.waitForKey();
   con.restoreRectangle(4, 10, covered);
   return key;

@@ -46,7 +46,8 @@ class PrinterChannel {
 };
 
 // The request for the next sheet of hand-fed paper: the text in a box over rows 6 to 8
-// until a key is pressed (the keyboard emptied first); the key is returned.
-std::string askForNewSheet(SystemState& state, std::string_view text);
+// until a key is pressed (the keyboard emptied first); the key is returned. Reports ask in
+// the first window's colours, the file name listing in the overlaid window's.
+std::string askForNewSheet(SystemState& state, std::string_view text, int colour);
 
 }  // namespace kl

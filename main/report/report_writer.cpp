@@ -140,7 +140,7 @@ ReportFlow ReportWriter::send(const std::string& bytes) {
 }
 
 ReportFlow ReportWriter::newSheet() {
-  std::string key = askForNewSheet(state_, kNewSheetText);
+  std::string key = askForNewSheet(state_, kNewSheetText, state_.colours.firstWindow);
   if (key == key::Esc && context_.escapeOn()) {
     destination_ = kOutputToDisk;
     close();

@@ -95,7 +95,10 @@ std::optional<ProcedureStart> runOne(SystemState& state, ProcedureStart start, c
       return ProcedureStart{end.chainedFile, end.chainedTitle.empty() ? start.title : end.chainedTitle};
     }
     if (end.failed()) {
-      reportFailedRun(state, start.title, end);
+      if (services.reportFailure)
+        services.reportFailure(state, start.title, end);
+      else
+        reportFailedRun(state, start.title, end);
       return std::nullopt;
     }
     if (toScreen) view(state, services, output, start.title);
@@ -126,7 +129,8 @@ void runProcedure(SystemState& state, const std::string& fileName, const std::st
     start.hasInputScreen = definition && *definition > 0;
     start.destination = storedDestination(state, start.fileName);
     if (start.destination == kOutputAsked) {
-      std::optional<int> chosen = askDestination(state);
+      std::optional<int> chosen =
+          services.chooseDestination ? services.chooseDestination(state) : askDestination(state);
       if (!chosen) break;
       start.destination = *chosen;
     }

@@ -4,6 +4,7 @@
 // steps served here. The procedure subsystem supplies the session behind these calls.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main/shell/action_table.h"
@@ -58,6 +59,10 @@ class ProcedureSession {
 struct ProcedureServices {
   std::function<std::unique_ptr<ProcedureSession>(SystemState&, const ProcedureStart&)> open;
   OutputViewer viewer;
+  // A run without a screen to ask on or show a failure in sets these; left empty, the
+  // user chooses screen or printer (nothing: no run) and reads the failure in a box.
+  std::function<std::optional<int>(SystemState&)> chooseDestination{};
+  std::function<void(SystemState&, const std::string& title, const ProcedureEnd&)> reportFailure{};
 };
 
 // The destination stored 22 bytes before the end of the procedure file; 4 (disk only)

@@ -61,20 +61,6 @@ void takeResetLogin(SystemState& state) {
                        : std::string();
 }
 
-void readTerminalSettings(SystemState& state) {
-  ensureTerminalFile(state);
-  state.colourScheme = readConfig(state, config::colourScheme);
-  state.settings.screenSaver = readConfig(state, config::screenSaver) == 1;
-  state.borderStyle = readConfig(state, config::borderStyle);
-  state.settings.autoDialPort = readConfig(state, config::autoDialPort);
-  state.settings.dateOrder = readConfig(state, config::dateOrder);
-  state.settings.numberFormat = readConfig(state, config::numberFormat);
-  state.settings.dateSeparator = readConfig(state, config::dateSeparator);
-  // The rates that "Alter VAT Rates" stored, so that they outlive the run.
-  for (int k = 1; k <= 5; ++k)
-    state.settings.vatRates[static_cast<size_t>(k - 1)] = readConfig(state, config::vatRate(k));
-}
-
 // The password of the first menu that lets everybody in, or "".
 std::string freeEntryPassword(SystemState& state) {
   for (const MenuRecord& menu : readMenuDefinitions(state.files))
@@ -108,6 +94,20 @@ void refuseOutsidePassword(SystemState& state) {
 }
 
 }  // namespace
+
+void readTerminalSettings(SystemState& state) {
+  ensureTerminalFile(state);
+  state.colourScheme = readConfig(state, config::colourScheme);
+  state.settings.screenSaver = readConfig(state, config::screenSaver) == 1;
+  state.borderStyle = readConfig(state, config::borderStyle);
+  state.settings.autoDialPort = readConfig(state, config::autoDialPort);
+  state.settings.dateOrder = readConfig(state, config::dateOrder);
+  state.settings.numberFormat = readConfig(state, config::numberFormat);
+  state.settings.dateSeparator = readConfig(state, config::dateSeparator);
+  // The rates that "Alter VAT Rates" stored, so that they outlive the run.
+  for (int k = 1; k <= 5; ++k)
+    state.settings.vatRates[static_cast<size_t>(k - 1)] = readConfig(state, config::vatRate(k));
+}
 
 bool identifyUser(SystemState& state, bool restart) {
   Console& console = state.console;

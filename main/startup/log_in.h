@@ -18,4 +18,8 @@ inline const std::string kRestartMarker = "\x01";
 // Esc at the prompt, or a password from outside that no menu carries.
 bool identifyUser(SystemState& state, bool restart);
 
+// The terminal's settings from its KL.C<n> (made from KL.C0 when missing): colours, date
+// order and separator, number format, VAT rates.
+void readTerminalSettings(SystemState& state);
+
 }  // namespace kl

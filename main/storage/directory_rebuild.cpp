@@ -36,39 +36,43 @@ bool isSafePattern(std::string_view pattern) {
 
 std::string lessExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }
 
-void rebuildOne(FileSystem& files, StorageReport& report, const DirectoryKind& kind, DirectoryPositions& positions) {
-  if (!isSafePattern(kind.pattern)) return;
-  files.removeIfExists(kind.directoryFile);
-  bool first = true;
+DirectoryListing listOne(FileSystem& files, const DirectoryKind& kind) {
+  DirectoryListing listing{std::string(kind.directoryFile), kind.recordLength, {}, {}};
   for (const DirectoryEntry& found : files.find(kind.pattern)) {
     if (found.isDirectory) continue;
     if (found.size < kind.titleFromEnd) {
-      files.remove(found.name);
+      listing.untitled.push_back(found.name);
       continue;
     }
-    std::string record;
-    {
-      auto file = files.open(found.name, OpenMode::Read);
-      std::string title = fixedText(file->readAt(file->size() - kind.titleFromEnd, kTitleLength), 0, kTitleLength);
-      report.listingTitle(trimRight(title));
-      record = kind.entry(found.name, title, *file);
-    }
+    auto file = files.open(found.name, OpenMode::Read);
+    std::string title = fixedText(file->readAt(file->size() - kind.titleFromEnd, kTitleLength), 0, kTitleLength);
+    listing.records.push_back(padText(kind.entry(found.name, title, *file), size_t(kind.recordLength)));
+  }
+  return listing;
+}
+
+void rebuildOne(FileSystem& files, StorageReport& report, const DirectoryListing& listing,
+                DirectoryPositions& positions) {
+  for (const std::string& name : listing.untitled) files.remove(name);
+  files.removeIfExists(listing.directoryFile);
+  bool first = true;
+  for (const std::string& record : listing.records) {
+    report.listingTitle(trimRight(record.substr(0, kTitleLength)));
     int position = 1;
     if (first)
-      files.writeWholeFile(kind.directoryFile, padText(record, size_t(kind.recordLength)));
+      files.writeWholeFile(listing.directoryFile, record);
     else
-      position = insertDirectoryEntry(files, kind.directoryFile, kind.recordLength, kTitleLength, 0, record);
+      position = insertDirectoryEntry(files, listing.directoryFile, listing.recordLength, kTitleLength, 0, record);
     first = false;
-    positions[std::string(kind.directoryFile)] = position;
+    positions[listing.directoryFile] = position;
   }
 }
 
 }  // namespace
 
-DirectoryPositions rebuildDirectoryFiles(FileSystem& files, StorageReport& report, std::string_view messageFile) {
+std::vector<DirectoryListing> listDirectoryFiles(FileSystem& files, std::string_view messageFile) {
   std::vector<std::string> texts = readMessageBlock(files, messageFile, kRebuildDirectoriesBlock, kRebuildLines);
   auto text = [&](int line) { return trim(texts[size_t(line - 1)]); };
-  report.rebuildingDirectories(text(kRebuildCaptionLine));
 
   std::string secondText = padText(texts[kFormSecondTextLine - 1], 20);
   const DirectoryKind kinds[] = {
@@ -87,8 +91,18 @@ DirectoryPositions rebuildDirectoryFiles(FileSystem& files, StorageReport& repor
          return title + padText(name, 12) + integerBytes(static_cast<int>(width));
        }},
   };
+  std::vector<DirectoryListing> listings;
+  for (const DirectoryKind& kind : kinds)
+    if (isSafePattern(kind.pattern)) listings.push_back(listOne(files, kind));
+  return listings;
+}
+
+DirectoryPositions rebuildDirectoryFiles(FileSystem& files, StorageReport& report, std::string_view messageFile) {
+  std::vector<std::string> texts = readMessageBlock(files, messageFile, kRebuildDirectoriesBlock, kRebuildLines);
+  report.rebuildingDirectories(trim(texts[size_t(kRebuildCaptionLine - 1)]));
   DirectoryPositions positions;
-  for (const DirectoryKind& kind : kinds) rebuildOne(files, report, kind, positions);
+  for (const DirectoryListing& listing : listDirectoryFiles(files, messageFile))
+    rebuildOne(files, report, listing, positions);
   return positions;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "main/storage/storage_report.h"
 #include "platform/file_system.h"
@@ -12,6 +13,17 @@ namespace kl {
 // Where each rebuilt directory file's last insert left its new entry, by the directory
 // file's name ("BASE.DIR", "PROC.DIR", "CHOICES.DIR"): the choosers start there next time.
 using DirectoryPositions = std::map<std::string, int>;
+
+// What a rebuild writes into one directory file, found on disk; nothing is changed.
+struct DirectoryListing {
+  std::string directoryFile;
+  int recordLength = 0;
+  std::vector<std::string> records;   // one whole entry per titled file, in the order found
+  std::vector<std::string> untitled;  // files of the kind too short to carry a title
+};
+// The listings of the directory files whose pattern in the message file is safe to use
+// (see below).
+std::vector<DirectoryListing> listDirectoryFiles(FileSystem& files, std::string_view messageFile);
 
 // Lists every form definition, procedure and choice list file of the data directory anew
 // in BASE.DIR, PROC.DIR and CHOICES.DIR, sorted by title. Files of those kinds too short

@@ -63,6 +63,7 @@ bool FormLocks::takeChange(Form& f, LockKind kind, bool& changed) {
   if (first && file.changedElsewhere()) {
     changed = true;
     ++f.generation;
+    ++f.changesElsewhere;
   }
   // The counter moves on before the change begins, so that a failure to write it stops the
   // change before anything else is written; nobody can look until the lock is let go.
@@ -140,6 +141,8 @@ void FormLocks::endAccess(Form* form, FormAccessKind kind) {
 }
 
 uint64_t FormLocks::generation(const Form* f) { return f->generation; }
+
+uint64_t FormLocks::changesElsewhere(const Form* f) { return f->changesElsewhere; }
 
 FormAccess::FormAccess(FormLocks* locks, std::string_view formPath, FormAccessKind kind)
     : locks_(formPath.empty() ? nullptr : locks), kind_(kind) {

@@ -77,11 +77,14 @@ class FormLocks {
   // Moves on whenever the form's files may have changed under what a reader keeps of them.
   static uint64_t generation(const Form* f);
   uint64_t generation(std::string_view formPath) { return generation(form(formPath)); }
+  // Moves on only when another program changed the form (its own writes leave it).
+  static uint64_t changesElsewhere(const Form* f);
 
   struct Form {
     std::string path;
     std::unique_ptr<FormLockFile> file;
     uint64_t generation = 0;
+    uint64_t changesElsewhere = 0;
   };
 
  private:

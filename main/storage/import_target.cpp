@@ -21,6 +21,7 @@ ImportTarget::ImportTarget(FormStorage& storage, std::string base, int recordLen
       title_(std::move(title)),
       recordLength_(std::max(3, recordLength)),
       mode_(mode),
+      formLock_(storage.locks, base_, kLockOneForm),
       maintenance_(storage.maintenance) {}
 
 ImportTarget::~ImportTarget() {
@@ -37,8 +38,9 @@ ImportTarget::~ImportTarget() {
 
 bool ImportTarget::begin() {
   FileSystem& files = storage_.files;
-  if (!maintenance_.take() || files.exists(packedDataFileName(base_))) {
+  if (!formLock_.take() || !maintenance_.take() || files.exists(packedDataFileName(base_))) {
     maintenance_.release();
+    formLock_.release();
     storage_.report.packRefused(title_);
     return false;
   }

@@ -11,12 +11,15 @@
 // recovery deletes the staged file; a crash after it is an interrupted pack, which
 // recovery finishes from <base>.PAK. The maintenance lock is held from the first staged
 // record to the end of the pack, so no other program's recovery takes the work for an
-// interrupted one.
+// interrupted one. The form's lock (mode 3, as for a pack) is held from before the copy of
+// the old records to the end of the pack, so another terminal's save can neither be left
+// out of the copy nor land in a data file that the pack then replaces.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "main/storage/form_lock_hold.h"
 #include "main/storage/form_storage.h"
 #include "main/storage/pack_form.h"
 
@@ -36,9 +39,10 @@ class ImportTarget {
   ImportTarget(const ImportTarget&) = delete;
   ImportTarget& operator=(const ImportTarget&) = delete;
 
-  // Takes the maintenance lock and starts the staged file; false, with the refusal
-  // reported (packRefused) and nothing changed, when another program holds the lock or
-  // an interrupted pack of the form is still waiting for recovery.
+  // Takes the form's lock and the maintenance lock and starts the staged file; false, with
+  // the refusal reported (packRefused) and nothing changed, when another terminal uses the
+  // form, another program holds the maintenance lock, or an interrupted pack of the form
+  // is still waiting for recovery.
   bool begin();
   // One record: the field values in field order, cut or padded with blanks to the
   // record's length after the status byte and lock word.
@@ -54,6 +58,7 @@ class ImportTarget {
   std::string base_, title_;
   int recordLength_;
   ImportMode mode_;
+  FormLockHold formLock_;  // before maintenance_, which goes first
   MaintenanceHold maintenance_;
   std::unique_ptr<File> staged_;
   std::string pending_;

@@ -195,6 +195,44 @@ int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bo
   return r;
 }
 
+namespace {
+
+// On the entry (key, record); past it when gone, as placeAgain describes. Entries of one
+// key lie in record order, so the walk from the key's first entry meets the record's place.
+void placeOn(IndexFile& f, IndexCursor& c, const IndexCursor::Anchor& a, bool forward) {
+  KeyTarget target(a.key, f.keyLength(), a.keyClass == 'N' ? 'N' : 'E');
+  placeBefore(f, c, target, false);
+  for (;;) {
+    IndexCursor before = c;
+    int32_t r = moveCursor(f, c, true, WalkMode::Every, false);
+    if (r == a.record && target(keyAtCursor(f, c)) == 0) break;
+    bool past = r == 0 || target(keyAtCursor(f, c)) != 0 || r > a.record;
+    if (!past) continue;
+    // Forward goes on from the entry before the place, backward from the one after it.
+    if (forward) c = before;
+    break;
+  }
+  c.direction = 0;
+  c.delivered = 0;
+}
+
+}  // namespace
+
+void placeAgain(IndexFile& f, IndexCursor& c, int k, bool forward) {
+  using Kind = IndexCursor::Anchor::Kind;
+  const IndexCursor::Anchor anchor = c.anchor;
+  switch (anchor.kind) {
+    case Kind::None: return;
+    case Kind::Start: placeAtStart(f, c); break;
+    case Kind::End: placeAtEnd(f, c); break;
+    case Kind::Before:
+      placeBefore(f, c, KeyTarget(anchor.key, k, anchor.keyClass == 'N' ? 'N' : 'E'), anchor.pastEqual);
+      break;
+    case Kind::On: placeOn(f, c, anchor, forward); break;
+  }
+  c.anchor = anchor;
+}
+
 std::string_view keyAtCursor(IndexFile& f, const IndexCursor& c) {
   for (size_t d = c.levels.size(); d-- > 0;) {
     const Level& l = c.levels[d];

@@ -3,6 +3,7 @@
 // inside a duplicate group, record numbers ascending; walks step over deleted entries
 // and over empty duplicate nodes.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +31,25 @@ struct IndexCursor {
   int direction = 0;
   int64_t delivered = 0;
 
-  // Unplaced; the memory of the levels is kept for the next placing.
+  // Where the cursor stands, told by key and record number rather than by nodes: when
+  // another terminal changed the file since the cursor last moved (a split moves entries
+  // to new nodes, a new root adds a level), the levels may lead to stale places, and the
+  // cursor finds its place again from this.
+  struct Anchor {
+    enum class Kind { None, Start, End, Before, On };
+    Kind kind = Kind::None;
+    std::string file;        // the index file, as the caller named it
+    char keyClass = 0;       // 'N' numbers, 'T' texts; 0: unknown, the place cannot be found again
+    std::string key;         // On: the entry's stored key; Before: the value sought
+    int32_t record = 0;      // On: the entry's record number
+    bool pastEqual = false;  // Before: past the keys equal to the value
+    uint64_t seen = 0;       // the form's changes by other terminals when the cursor moved
+    bool operator==(const Anchor&) const = default;
+  };
+  Anchor anchor;
+
+  // Unplaced; the memory of the levels is kept for the next placing. The anchor is the
+  // placing's to set.
   void clear() {
     levels.clear();
     direction = 0;
@@ -61,6 +80,12 @@ void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pas
 // leaves the cursor after the last (before the first) entry, or at the end of the group
 // for WalkMode::SameKey. firstCall keeps "U" from leaving the group the cursor is in.
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
+
+// Places the cursor again by its anchor, for a walk forward (or backward): on the anchored
+// entry; when another terminal deleted it, in its place between the live entries around
+// it, so that the walk goes on with the entry after it (before it) either way. The anchor
+// stays as it was.
+void placeAgain(IndexFile& f, IndexCursor& c, int k, bool forward);
 
 // The key of the entry the cursor stands on or inside the group of; empty when it
 // stands in a gap.

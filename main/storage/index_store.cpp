@@ -274,26 +274,77 @@ void IndexStore::removeIndexFile(std::string_view file) {
   files_.removeIfExists(file);
 }
 
-void IndexStore::rewindIndex(std::string_view file, int k) {
+// The anchor (index_cursor.h) follows every move of the cursor; it is used only when
+// another terminal changed the form in between, so one terminal alone walks as before.
+uint64_t IndexStore::changesElsewhere(std::string_view file) {
+  if (!locks_) return 0;
+  if (!anchorForm_ || anchorFile_ != file) {
+    std::string path = formPathOfFile(file);
+    if (path.empty()) return 0;
+    anchorForm_ = locks_->form(path);
+    anchorFile_ = file;
+  }
+  return FormLocks::changesElsewhere(anchorForm_);
+}
+
+void IndexStore::placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward) {
+  const IndexCursor::Anchor& a = cursor_.anchor;
+  if (a.kind == IndexCursor::Anchor::Kind::None || a.keyClass == 0 || a.file != file) return;
+  if (changesElsewhere(file) != a.seen) placeAgain(f, cursor_, k, forward);
+}
+
+void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass,
+                        int32_t record) {
+  IndexCursor::Anchor& a = cursor_.anchor;
+  a.kind = kind;
+  if (a.file != file) a.file = file;
+  a.keyClass = keyClass == 0 ? 0 : keyClass == 'N' ? 'N' : 'T';
+  if (kind == IndexCursor::Anchor::Kind::On) {
+    a.key = keyAtCursor(f, cursor_);
+    a.record = record;
+  }
+  a.seen = changesElsewhere(file);
+}
+
+void IndexStore::rewindIndex(std::string_view file, int k, char keyClass) {
   walkIndex(file, k, [&](IndexFile& f) {
     placeAtStart(f, cursor_);
+    anchor(f, file, IndexCursor::Anchor::Kind::Start, keyClass);
     return 0;
   });
 }
 
-void IndexStore::windToEnd(std::string_view file, int k) {
+void IndexStore::windToEnd(std::string_view file, int k, char keyClass) {
   walkIndex(file, k, [&](IndexFile& f) {
     placeAtEnd(f, cursor_);
+    anchor(f, file, IndexCursor::Anchor::Kind::End, keyClass);
     return 0;
+  });
+}
+
+// One step of a walk: from the cursor's place, found again when another terminal changed
+// the form since the last step; the anchor then moves to the entry delivered, or to the
+// edge the walk ran out at (SameKey stays in its group, on its last entry).
+int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall) {
+  return walkIndex(file, k, [&](IndexFile& f) {
+    placeAgainIfChanged(f, file, k, forward);
+    int32_t r = moveCursor(f, cursor_, forward, mode, firstCall);
+    char keyClass = cursor_.anchor.keyClass;
+    using Kind = IndexCursor::Anchor::Kind;
+    if (r)
+      anchor(f, file, Kind::On, keyClass, r);
+    else if (mode != WalkMode::SameKey)
+      anchor(f, file, forward ? Kind::End : Kind::Start, keyClass);
+    return r;
   });
 }
 
 int32_t IndexStore::nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
-  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, true, walkMode(mode), firstCall); });
+  return step(file, k, true, walkMode(mode), firstCall);
 }
 
 int32_t IndexStore::previousEntry(std::string_view file, int k, std::string_view mode, bool firstCall) {
-  return walkIndex(file, k, [&](IndexFile& f) { return moveCursor(f, cursor_, false, walkMode(mode), firstCall); });
+  return step(file, k, false, walkMode(mode), firstCall);
 }
 
 void IndexStore::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
@@ -301,8 +352,17 @@ void IndexStore::stepForward(std::string_view file, int k, std::string_view mode
 int32_t IndexStore::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
   KeyTarget target(value, k, matchClass);
   return walkIndex(file, k, [&](IndexFile& f) {
-    if (state != 2) placeBefore(f, cursor_, target, false);
+    if (state == 2)
+      placeAgainIfChanged(f, file, k, true);
+    else
+      placeBefore(f, cursor_, target, false);
     int32_t r = moveCursor(f, cursor_, true, WalkMode::Every, false);
+    using Kind = IndexCursor::Anchor::Kind;
+    char keyClass = matchClass == 'N' ? 'N' : 'T';
+    if (r)
+      anchor(f, file, Kind::On, keyClass, r);
+    else
+      anchor(f, file, Kind::End, keyClass);
     return r && target(keyAtCursor(f, cursor_)) == 0 ? r : 0;
   });
 }
@@ -311,6 +371,9 @@ void IndexStore::seekKey(std::string_view file, int k, std::string_view value, c
   KeyTarget target(value, k, keyClass == 'N' ? 'N' : 'E');
   walkIndex(file, k, [&](IndexFile& f) {
     placeBefore(f, cursor_, target, pastEqual);
+    anchor(f, file, IndexCursor::Anchor::Kind::Before, keyClass == 'N' ? 'N' : 'T');
+    cursor_.anchor.key = value;
+    cursor_.anchor.pastEqual = pastEqual;
     return 0;
   });
 }

@@ -66,8 +66,10 @@ class IndexStore : public IndexMaintenance {
   // Deletes an index file (pack, clearing a form) and forgets what a batch kept of it.
   void removeIndexFile(std::string_view file);
 
-  void rewindIndex(std::string_view file, int k);
-  void windToEnd(std::string_view file, int k);
+  // keyClass ('N' or 'T'; 0 unknown) lets the cursor find its place again after another
+  // terminal's change (index_cursor.h); walks started without it go on through the nodes.
+  void rewindIndex(std::string_view file, int k, char keyClass = 0);
+  void windToEnd(std::string_view file, int k, char keyClass = 0);
   // mode " " every entry, "U" each key once, "D" further records of the current key.
   // The record number of the next (previous) live entry; 0 at the end.
   int32_t nextEntry(std::string_view file, int k, std::string_view mode, bool firstCall);
@@ -110,6 +112,10 @@ class IndexStore : public IndexMaintenance {
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
   void lockForBatch(std::string_view file, bool write);
+  int32_t step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall);
+  uint64_t changesElsewhere(std::string_view file);
+  void placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward);
+  void anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass, int32_t record = 0);
 
   FileSystem& files_;
   StorageReport& report_;
@@ -123,6 +129,9 @@ class IndexStore : public IndexMaintenance {
   NodeMemory memory_;  // before the files, which hand their memory back to it
   IndexCursor cursor_;
   IndexCursor saved_;  // the cursor before a walk, put back when the walk meets damage
+  // The lock entry of the form whose index was walked last, by the file name walked.
+  std::string anchorFile_;
+  FormLocks::Form* anchorForm_ = nullptr;
   int batchDepth_ = 0;
   int exclusiveDepth_ = 0;
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch

@@ -4,7 +4,7 @@
 
 #include "main/storage/directory_files.h"
 #include "main/storage/form_files.h"
-#include "main/storage/form_locks.h"
+#include "main/storage/form_lock_hold.h"
 #include "main/storage/form_records.h"
 #include "main/storage/pack_layout.h"
 #include "platform/bytes.h"
@@ -35,29 +35,9 @@ std::string titleOf(FileSystem& files, const PackRequest& request) {
   return quoted(request.base);
 }
 
-// The locking hooks around the pack of a form other than the system forms.
-class FormLock {
- public:
-  FormLock(FormLocks& locks, std::string_view base) : locks_(locks), base_(base), wanted_(!isSystemForm(base)) {}
-  ~FormLock() {
-    if (held_) locks_.lockRelease(base_, kLockOneForm);
-  }
-  FormLock(const FormLock&) = delete;
-  FormLock& operator=(const FormLock&) = delete;
-
-  bool take() {
-    if (!wanted_) return true;
-    if (!locks_.lockRequest(base_, kLockOneForm)) return false;
-    held_ = true;
-    return true;
-  }
-
- private:
-  FormLocks& locks_;
-  std::string base_;
-  bool wanted_;
-  bool held_ = false;
-};
+// The locking hook around the pack of a form other than the system forms, which have no
+// lock file of their own.
+bool takeFormLock(FormLockHold& lock, std::string_view base) { return isSystemForm(base) || lock.take(); }
 
 class Packer {
  public:
@@ -71,16 +51,16 @@ class Packer {
         title_(titleOf(storage.files, request)) {}
 
   void rebuild() {
-    FormLock lock(storage_.locks, base_);
+    FormLockHold lock(storage_.locks, base_, kLockOneForm);
     MaintenanceHold maintenance(storage_.maintenance);
-    if (!lock.take() || !maintenance.take()) return;
+    if (!takeFormLock(lock, base_) || !maintenance.take()) return;
     std::optional<PackLayout> layout = readPackLayout(files_, base_, definitionFile_);
     if (layout) rebuildIndexes(*layout, files_.fileSize(dataFile_).value_or(0) > 0);
   }
 
   PackResult run(bool resume) {
-    FormLock lock(storage_.locks, base_);
-    if (!lock.take()) return PackResult::Refused;
+    FormLockHold lock(storage_.locks, base_, kLockOneForm);
+    if (!takeFormLock(lock, base_)) return PackResult::Refused;
     MaintenanceHold maintenance(storage_.maintenance);
     ReportedWork box(storage_.report, &StorageReport::packBegins, &StorageReport::packEnds);
     if (!resume && files_.fileSize(dataFile_).value_or(0) == 0) return PackResult::NothingToPack;

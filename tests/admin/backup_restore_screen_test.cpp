@@ -36,12 +36,14 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;  // name -> bytes
 
-// F12 in a script stands for the user changing the volume before pressing a key.
+// F12 in a script stands for the user changing the volume before pressing a key; the
+// screen is looked at before each key is taken.
 class VolumeTerminal : public HeadlessTerminal {
  public:
-  std::function<void()> changeVolume;
+  std::function<void()> changeVolume, beforeKey;
   std::optional<KeyEvent> pollKey() override {
     std::optional<KeyEvent> key = HeadlessTerminal::pollKey();
+    if (key && beforeKey) beforeKey();
     if (key && key->text == key::F12 && changeVolume) changeVolume();
     return key;
   }
@@ -76,6 +78,7 @@ struct Workplace {
     terminalFile[268] = 'B';
     data.write("KL.C1", terminalFile);
     terminal.changeVolume = [this] { takeVolume(); };
+    terminal.beforeKey = [this] { seen += screenDump(running->console); };
     state.settings.screenSaver = false;
   }
 
@@ -112,6 +115,8 @@ struct Workplace {
   std::vector<Files> volumes;
   bool restoring = false;
   size_t next = 0;
+  SystemState* running = &state;
+  std::string seen;  // every screen a key was pressed at
 };
 
 // The names whose bytes differ between two sets of files, or that only one holds.
@@ -317,6 +322,158 @@ TEST(Restore, ACrashAnywhereLeavesTheOldDataOrRecoveryFinishesTheNewOne) {
     }
     EXPECT_TRUE(after == before || after == restored) << crashAt;
     if (!crashed) break;
+  }
+}
+
+// A file system for the error cases: the faults of FaultFileSystem and, when set, a data
+// directory with only so many bytes free.
+class TroubledDisk : public testing::FaultFileSystem {
+ public:
+  using FaultFileSystem::FaultFileSystem;
+  std::optional<uint64_t> dataFree;
+  uint64_t freeSpace() override { return dataFree ? *dataFree : FaultFileSystem::freeSpace(); }
+};
+
+// The action run on the workplace through the troubled disk.
+struct Trouble {
+  Workplace& w;
+  TroubledDisk disk{w.files};
+  SystemState state{w.terminal, disk};
+  FormStorage storage{disk, w.report};
+  explicit Trouble(Workplace& place) : w(place) {
+    state.settings.screenSaver = false;
+    w.running = &state;
+  }
+  ~Trouble() { w.running = &w.state; }
+};
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(Workplace&, TroubledDisk&)> arrange;
+  const char* keys;
+  const char* shown;
+};
+
+// The header of volume n of a saved set, changed.
+void changeHeader(Workplace& w, size_t n, const std::function<void(BackupHeader&)>& change) {
+  BackupHeader header = *readBackupHeader(w.volumes[n].at("KLBACKUP.HDR"), "C");
+  change(header);
+  w.volumes[n]["KLBACKUP.HDR"] = backupHeaderBytes(header);
+}
+
+// Each error box of the backup, and where the backup goes after it. Esc at the box (or at
+// the question that follows) ends the backup; nothing of the data directory changes. The
+// box empties the keyboard first: its key comes after a pause.
+TEST(Backup, EachVolumeErrorIsShownAndEscEndsTheBackup) {
+  const std::vector<ErrorCase> cases = {
+      {"a drive letter without a folder", {}, "D{wait 500}{Esc}", "Drive D: is not available"},
+      {"the drive's folder gone (no volume in the drive)",
+       [](Workplace& w, TroubledDisk&) { fs::remove_all(w.drive.path()); }, "B{wait 500}{Esc}", "Drive not ready"},
+      {"a write-protected volume", [](Workplace&, TroubledDisk& disk) { disk.makeReadOnly("B:\\KLBACKUP.HDR"); },
+       "B{wait 500}{Esc}", "The backup disk is write-protected"},
+      {"a volume too small to take anything", [](Workplace& w, TroubledDisk&) { w.drive.write("big", "x"); },
+       "B{wait 500}{Esc}", "Write error on the backup disk"},
+      {"a damaged header on the volume", [](Workplace& w, TroubledDisk&) { w.drive.write("KLBACKUP.HDR", "DATA01"); },
+       "B{Esc}Y", "F1 - Overwrite it"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workplace w(std::string(c.name).find("too small") != std::string::npos ? 4000 : 1'000'000);
+    Trouble trouble(w);
+    if (c.arrange) c.arrange(w, trouble.disk);
+    const Files before = filesIn(w.data.path());
+    w.terminal.type(c.keys);
+    backupData(trouble.state);
+    EXPECT_TRUE(w.terminal.scriptDone());
+    EXPECT_NE(w.seen.find(c.shown), std::string::npos) << w.seen;
+    EXPECT_FALSE(fs::exists(w.drive.file("KLBACKUP/CUSTOMER.DAT")));
+    Files after = filesIn(w.data.path());
+    after.erase("KL.C1");  // the drive letter and set number
+    Files expected = before;
+    expected.erase("KL.C1");
+    EXPECT_EQ(differences(after, expected), std::vector<std::string>{});
+  }
+}
+
+// A full volume half way through: after the error box and F1 at the volume (already this
+// set's), the backup starts again from where the volume was taken and ends complete.
+TEST(Backup, AFullVolumeHalfWayIsWrittenAgainFromTheVolumesStart) {
+  Workplace w(1'000'000);
+  Trouble trouble(w);
+  trouble.disk.failChange(12, kDiskFull);
+  w.terminal.type("B{wait 500}{Enter}{F1}");
+  backupData(trouble.state);
+  EXPECT_TRUE(w.terminal.scriptDone());
+  EXPECT_NE(w.seen.find("Write error on the backup disk"), std::string::npos);
+  EXPECT_NE(w.seen.find("This diskette is already in this backup"), std::string::npos);
+  Files copies;
+  for (const auto& [name, bytes] : filesIn(w.drive.path()))
+    if (name.rfind("KLBACKUP/", 0) == 0) copies[name.substr(9)] = bytes;
+  Files originals = formFiles(w.data.path());
+  originals.erase("RELATION.DAT");
+  originals.erase("RELATION.DEF");
+  for (auto it = originals.begin(); it != originals.end();)
+    it = it->first.find(".DEF") == std::string::npos && it->first.find(".DAT") == std::string::npos &&
+                 it->first != "BASE.DIR"
+             ? originals.erase(it)
+             : std::next(it);
+  EXPECT_EQ(differences(copies, originals), std::vector<std::string>{});
+}
+
+// Each refusal and error box of the restore; after it Esc and Y (or Esc at the box) stop
+// the restore, and the data directory is exactly as it was.
+TEST(Restore, EachVolumeErrorIsShownAndTheDataStaysAsItWas) {
+  Workplace from(75'000);
+  backUp(from, 3);
+  const std::vector<ErrorCase> cases = {
+      {"an empty drive folder", [](Workplace& w, TroubledDisk&) { w.volumes = {Files{}}, w.startRestore(); }, "B{Esc}Y",
+       "This is not a backup diskette"},
+      {"a damaged header",
+       [](Workplace& w, TroubledDisk&) { w.volumes[0]["KLBACKUP.HDR"] = "DATA01/02/2", w.startRestore(); }, "B{Esc}Y",
+       "This is not a backup diskette"},
+      {"a backup of another kind",
+       [](Workplace& w, TroubledDisk&) {
+         changeHeader(w, 0, [](BackupHeader& h) { h.kind = "TEXT"; }), w.startRestore();
+       },
+       "B{Esc}Y", "This diskette holds a backup of another kind."},
+      {"no backup folder on the volume",
+       [](Workplace& w, TroubledDisk&) {
+         w.volumes = {Files{{"KLBACKUP.HDR", w.volumes[0].at("KLBACKUP.HDR")}}};
+         w.startRestore();
+       },
+       "B{F1}", "There is no backup folder on this drive."},
+      {"a drive letter without a folder", {}, "D{wait 500}{Esc}", "Drive D: is not available"},
+      {"the drive's folder gone (no volume in the drive)",
+       [](Workplace& w, TroubledDisk&) { fs::remove_all(w.drive.path()); }, "B{wait 500}{Esc}", "Drive not ready"},
+      {"another set's volume 2",
+       [](Workplace& w, TroubledDisk&) {
+         changeHeader(w, 1, [](BackupHeader& h) { h.setNumber += 1; }), w.startRestore();
+       },
+       "B{F1}{F12}{Esc}Y", "This diskette is from another backup set"},
+      {"volume 3 where 2 should come",
+       [](Workplace& w, TroubledDisk&) { std::swap(w.volumes[1], w.volumes[2]), w.startRestore(); }, "B{F1}{F12}{Esc}Y",
+       "Wrong diskette - please insert diskette 2"},
+      {"a full data directory", [](Workplace&, TroubledDisk& disk) { disk.dataFree = 20'000; }, "B{F1}x",
+       "Not enough disk space to restore this file."},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workplace w(75'000);
+    w.volumes = from.volumes;
+    Trouble trouble(w);
+    w.startRestore();
+    if (c.arrange) c.arrange(w, trouble.disk);  // those that change the volumes put them in again
+    const Files before = filesIn(w.data.path());
+    w.terminal.type(c.keys);
+    restoreData(trouble.state, trouble.storage);
+    EXPECT_TRUE(w.terminal.scriptDone());
+    EXPECT_NE(w.seen.find(c.shown), std::string::npos) << w.seen;
+    Files after = filesIn(w.data.path());
+    after.erase("KL.C1");
+    Files expected = before;
+    expected.erase("KL.C1");
+    EXPECT_EQ(differences(after, expected), std::vector<std::string>{});
+    EXPECT_TRUE(w.report.events.empty());
   }
 }
 

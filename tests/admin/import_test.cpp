@@ -14,6 +14,7 @@
 #include "main/admin/source_encoding.h"
 #include "main/console/message_file.h"
 #include "main/storage/form_files.h"
+#include "main/storage/form_locks.h"
 #include "platform/bytes.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/storage/storage_fixtures.h"
@@ -134,6 +135,42 @@ TEST_F(Import, AppendKeepsTheLiveRecordsAndReplaceDropsThem) {
   EXPECT_EQ(d.indexFaults("CUST"), "");
   EXPECT_FALSE(d.dir.exists("CUST.PAK"));
   EXPECT_FALSE(d.files.exists(kImportStaging));
+}
+
+// Another terminal on the directory: while it reads the form in a record loop the import
+// is refused untouched; while the import runs, that terminal's saves are kept out, so none
+// can be left out of the copied records or land in a data file the pack then replaces.
+TEST_F(Import, AnotherTerminalsUseOfTheFormIsNeverImportedUnder) {
+  const std::string before = d.dir.read("CUST.DAT");
+  FormLocks otherTerminal(d.files, std::chrono::milliseconds{20});
+  ASSERT_TRUE(otherTerminal.lockRequest("CUST", kLockReading));
+  d.dir.write("IN.CSV", "New,9,n\r\n");
+  EXPECT_EQ(run(ImportKind::Delimited, "IN.CSV", ImportMode::Append).status, ImportStatus::Refused);
+  EXPECT_EQ(d.dir.read("CUST.DAT"), before);
+  EXPECT_FALSE(d.files.exists(kImportStaging));
+  otherTerminal.lockRelease("CUST", kLockReading);
+
+  struct SaveMeanwhile : ImportProgress {
+    FormLocks& other;
+    int refused = 0, granted = 0;
+    explicit SaveMeanwhile(FormLocks& locks) : other(locks) {}
+    void progress(std::string_view) override {
+      try {
+        FormAccess save(&other, "CUST", FormAccessKind::Write);
+        ++granted;
+      } catch (const FormBusy&) {
+        ++refused;
+      }
+    }
+  } saves(otherTerminal);
+  ImportOutcome outcome = runImport(
+      d.storage, {ImportKind::Delimited, "CUST", "\"Customers\"", "IN.CSV", ImportMode::Append, 0}, texts, saves);
+  EXPECT_EQ(outcome.status, ImportStatus::Imported);
+  EXPECT_GT(saves.refused, 0);
+  EXPECT_EQ(saves.granted, 0);
+  EXPECT_EQ(values("CUST", testing::kPackRecordLength),
+            (std::vector<std::string>{cust("R1", 1, ""), cust("R3", 3, ""), cust("New", 9, "n")}));
+  EXPECT_NO_THROW(FormAccess(&otherTerminal, "CUST", FormAccessKind::Write)) << "let go once the import ended";
 }
 
 TEST_F(Import, FormsWithFieldsAnImportCannotFillAreRefusedUntouched) {

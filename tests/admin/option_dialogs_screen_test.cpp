@@ -101,5 +101,23 @@ TEST(CommonItems, SwitchInTheCommonFileAndRedrawTheDate) {
   EXPECT_EQ(s.dir.read("KL.C1"), terminalFile) << "the terminal's file is not touched";
 }
 
+// The common file read-only: a box says so, and the date order stays in memory and on disk.
+TEST(CommonItems, AReadOnlyCommonFileChangesNothing) {
+  OptionDialogs shown;
+  shown.faults.makeReadOnly("KL.C0");
+  shown.terminal.type("1{Enter}");
+  EXPECT_THROW(commonItemsDialog(shown.state), ScriptExhausted);
+  EXPECT_NE(shown.row(11).find("The settings file KL.C0 is read-only - nothing changed"), std::string::npos)
+      << shown.dump();
+
+  OptionDialogs s;
+  std::string common = s.dir.read("KL.C0");
+  s.faults.makeReadOnly("KL.C0");
+  s.terminal.type("1{Enter}{wait 300} ");
+  commonItemsDialog(s.state);
+  EXPECT_EQ(s.state.settings.dateOrder, "UK");
+  EXPECT_EQ(s.dir.read("KL.C0"), common);
+}
+
 }  // namespace
 }  // namespace kl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "main/entry/settings_editors.h"
 #include "main/shell/configuration.h"
 #include "platform/bytes.h"
@@ -83,6 +85,23 @@ TEST(VatRatesDialog, ANewRateIsInForceInFormulasAtOnce) {
   v.run("2000{F2}");
   EXPECT_EQ(v.bench.eval("VATon(100)"), " 20");
   EXPECT_EQ(v.bench.eval("PlusVAT(100, 2)"), " 105");
+}
+
+// Without the common file the rates cannot be kept: a box says so, and formulas go on
+// with the old rates.
+TEST(VatRatesDialog, AMissingCommonFileKeepsTheOldRates) {
+  VatRates shown;
+  std::remove(shown.sys().dir.file("KL.C0").c_str());
+  shown.sys().terminal.type("2000{F2}");
+  EXPECT_THROW(vatRatesDialog(shown.sys().state, settingsNumberEditors()), ScriptExhausted);
+  EXPECT_NE(shown.sys().row(11).find("The settings file KL.C0 is missing - nothing changed"), std::string::npos)
+      << shown.sys().dump();
+
+  VatRates v;
+  std::remove(v.sys().dir.file("KL.C0").c_str());
+  v.run("2000{F2}{wait 300} ");
+  EXPECT_EQ(v.bench.eval("VATon(100)"), " 17.5");
+  EXPECT_FALSE(v.sys().dir.exists("KL.C0")) << "nothing is created";
 }
 
 }  // namespace

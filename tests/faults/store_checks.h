@@ -8,31 +8,17 @@
 #include <vector>
 
 #include "main/storage/form_definition.h"
+#include "main/storage/index_check.h"
 #include "platform/file_system.h"
 
 namespace kl::testing {
 
-struct IndexEntry {
-  std::string key;
-  int32_t record;
-};
-
-// Every live entry of an index file in tree order. Faults of the tree itself (a pointer
-// past the last node, a path that runs in a circle, keys or records out of order) are
-// added to faults.
-std::vector<IndexEntry> liveIndexEntries(std::string_view bytes, int keyLength, char keyClass,
-                                         std::vector<std::string>& faults);
-
-// How the indexes of a form disagree with its data file, each kind of fault apart.
-struct IndexAgreement {
-  std::vector<std::string> missing;   // a live record's key the index lacks
-  std::vector<std::string> repeated;  // a live record's key the index holds more than once
-  std::vector<std::string> stale;     // a live entry no live record gives
-  std::vector<std::string> tree;      // the index is not a sound tree
-  bool agrees() const { return missing.empty() && repeated.empty() && stale.empty() && tree.empty(); }
-  std::string describe() const;
-};
-IndexAgreement compareIndexes(FileSystem& files, const FormDefinition& form);
+// The index reader the product's integrity check uses, apart from the code that writes
+// indexes.
+using kl::compareIndexes;
+using kl::IndexAgreement;
+using kl::IndexEntry;
+using kl::liveIndexEntries;
 
 // The faults of a directory file: a partial record, titles out of order.
 std::vector<std::string> directoryFaults(std::string_view bytes, int recordLength);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "tests/formula/formula_bench.h"
 
 namespace kl {
@@ -206,6 +210,48 @@ TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
   EXPECT_EQ(b.eval("((2)"), std::string("(\0\0"
                                         "2",
                                         4));
+}
+
+// Plain arithmetic on number fields is evaluated without the texts; wrapped in a bracket
+// the same formula goes through the text engine, and both must agree on every value:
+// long and tiny numbers, negatives, zeros, blanks, overflow.
+TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
+  FormulaBench b;
+  int x = b.addField("X", "FLOATING PT", "1");
+  int y = b.addField("Y", "FLOATING PT", "2");
+  const char* formulas[] = {"X+Y", "X-Y*3", "X/Y", "X*Y-1.5", "X/Y+X*Y", "Y-X-X", "X*Y*Y*Y", "2.5+X"};
+  const char* fixed[] = {"",
+                         "0",
+                         "-0",
+                         "1",
+                         "-1",
+                         "12345678901234567",
+                         "1E-20",
+                         "-3.3E15",
+                         "9E307",
+                         "1E200",
+                         ".1",
+                         "123456789012.345678",
+                         "99999999999999.99"};
+  std::mt19937 random(23);
+  auto typed = [&](int k) -> std::string {
+    if (k < static_cast<int>(std::size(fixed))) return fixed[k];
+    char text[40];
+    double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-18, 18)(random));
+    std::snprintf(text, sizeof text, "%.17g", random() % 2 ? magnitude : -magnitude);
+    return text;
+  };
+  int n = static_cast<int>(std::size(fixed)) + 300;
+  for (int i = 0; i < n; ++i) {
+    std::string a = typed(i), c = typed((i * 7 + 3) % n);
+    b.setValue(x, a);
+    b.setValue(y, c);
+    for (const char* formula : formulas) {
+      FormulaResult fast = b.evaluate(formula), text = b.evaluate("(" + std::string(formula) + ")");
+      EXPECT_EQ(fast.text, text.text) << formula << " X=" << a << " Y=" << c;
+      EXPECT_EQ(fast.failed, text.failed) << formula << " X=" << a << " Y=" << c;
+    }
+  }
 }
 
 }  // namespace

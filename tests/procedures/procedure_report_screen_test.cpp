@@ -102,6 +102,32 @@ TEST_F(ProcedureReportTest, AssigningOutputSendsTheRestToThePrinter) {
   EXPECT_EQ(f.value("Output"), "Disk");
 }
 
+// The printer commands of the external-command table on a PCL laser printer: LANDSCAPE
+// turns the page (8.25 inches: 49 lines), 8 LPI counts eighths, NLQ ON has no code on this
+// type, and after MANUAL FEED the form feed of PAGE FEED asks for a new sheet.
+TEST_F(ProcedureReportTest, PrinterCommandsOnALaserPrinterWithHandFedSheets) {
+  writeConfig(f.state, config::printerType, 8);
+  writeConfig(f.state, config::paperWidth, 8.25);
+  report("printer",
+         "DECLARE OUTPUT FIELDS\n  NAME\n  Bottom Margin\nEND\nNAME = \"Ames\"\nlandscape\nITALICS ON\nNLQ ON\n"
+         "8 LPI\nMANUAL FEED\nPRINT LINE\nPAGE FEED\nITALIC OFF\nPRINT LINE\n",
+         ".LINE\nName: [NAME    ]\n", "placement NAME\n");
+  f.terminal.type("{wait 100}x");
+  f.run("Report");
+  const ScreenImage& seen = f.terminal.presented();  // the screen as the key was awaited
+  std::string prompt;
+  for (int c = 23; c <= 56; ++c) prompt += static_cast<char>(seen.chars[static_cast<size_t>(6 * kColumns + c - 1)]);
+  EXPECT_EQ(prompt, "Insert new page and press any key.");
+  EXPECT_TRUE(f.terminal.scriptDone()) << "one new sheet, after the form feed";
+  EXPECT_EQ(printed(),
+            "\x1b"
+            "E\x1b(10U\x1b&l66P\x1b(s10H\x1b&l6D"  // set up for the portrait page
+            "\x1b&l1O\x1b(s1S\x1b&l8DName: Ames\r\n"
+            "\f\x1b(s0SName: Ames\r\n\x1b"
+            "E");
+  EXPECT_EQ(f.value("Bottom Margin"), "8.041666666666666") << "49 lines of the turned page, less one eighth";
+}
+
 // The odd pass prints page 1; EVEN PAGE PRINT waits for F1 and runs the statements after
 // ODD PAGE PRINT again for page 2.
 TEST_F(ProcedureReportTest, OddAndEvenPagesRunTheStatementsTwice) {
