@@ -177,6 +177,23 @@ InputScreenEnd openInputScreen(SystemState& state, FormStorage& storage, Procedu
   return end;
 }
 
+bool blankInput(SystemState& state, FormStorage& storage, ProcedureInput& input) {
+  if (!input.hasForm) {
+    inputWithoutForm(input);
+    return true;
+  }
+  std::optional<PreparedForm> form = prepareForm(state, storage, input.base, ImagePurpose::InputScreen);
+  if (!form) return false;
+  input.form = std::move(form);
+  const FieldTable& fields = input.form->form.fields;
+  input.fields = fields;
+  input.values.clear();
+  for (int f = 1; f <= fields.fieldCount(); ++f) input.values.push_back(blankValue(fields[f]));
+  input.values.push_back(numberValue(kCurrentFieldStart));
+  input.values.push_back(numberValue(kFunctionKeyStart));
+  return true;
+}
+
 InputScreen standardInputScreen(FormStorage& storage) {
   return [&storage](SystemState& state, ProcedureInput& input, bool recalled) {
     if (openInputScreen(state, storage, input, recalled) == InputScreenEnd::Cancelled) state.errorFlag = ErrorFlag::Set;

@@ -17,6 +17,11 @@ enum class InputScreenEnd { Run, Cancelled };
 // the values of the last run. A form that cannot be opened cancels the run.
 InputScreenEnd openInputScreen(SystemState& state, FormStorage& storage, ProcedureInput& input, bool recalled);
 
+// The input as the screen starts it, without the screen and without deriving: the input
+// form prepared, every field blank, CUR_FLD 0 and FUN_KEY -1. False when the form cannot
+// be opened.
+bool blankInput(SystemState& state, FormStorage& storage, ProcedureInput& input);
+
 // The screen with the contract of InputScreen: a cancelled run sets the error flag.
 InputScreen standardInputScreen(FormStorage& storage);
 

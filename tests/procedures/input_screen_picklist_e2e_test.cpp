@@ -27,6 +27,8 @@ TEST(SampleInputScreens, OrderReportAndSeveralStatementsFromTheMenus) {
   // The input form: each date field moves on when it is full; F2 runs the report.
   term.sendKeys("2", true);
   term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("1   Output To Screen")) << term.capture();
+  term.sendKeys("1", true);
   ASSERT_TRUE(term.waitFor("The first order date to report")) << term.capture();
   term.sendKeys("011124", true);
   term.sendKeys("301124", true);
@@ -40,6 +42,8 @@ TEST(SampleInputScreens, OrderReportAndSeveralStatementsFromTheMenus) {
   // Esc on the input form goes back to the menu without a report.
   term.sendKeys("2", true);
   term.sendKeys("Enter");
+  ASSERT_TRUE(term.waitFor("1   Output To Screen")) << term.capture();
+  term.sendKeys("1", true);
   ASSERT_TRUE(term.waitFor("The first order date to report")) << term.capture();
   term.sendKeys("Escape");
   ASSERT_TRUE(term.waitFor("5   Several statements")) << term.capture();
