@@ -78,6 +78,10 @@ TEST_F(CommandLineTools, KlrunWritesWhatTheTerminalsRunWroteWhileTheTerminalWork
   Ran statement = run(tool("klrun") + quoted(dir.path()) + " 'Customer statement' --set ACCOUNT=1081 2>&1");
   EXPECT_EQ(statement.status, 0) << statement.out;
   EXPECT_NE(statement.out.find("Account 1,081"), std::string::npos) << statement.out;
+  Ran picklist = run(tool("klrun") + quoted(dir.path()) + " 'Reorder list' 2>&1");
+  EXPECT_EQ(picklist.status, 1) << "a picklist waits for a key no one can press:\n" << picklist.out;
+  EXPECT_NE(picklist.out.find("waits for a key"), std::string::npos) << picklist.out;
+  EXPECT_NE(picklist.out.find("F2=Continue"), std::string::npos) << "the screen it stopped at\n" << picklist.out;
   term.sendKeys("Escape");
 }
 
