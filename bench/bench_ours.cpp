@@ -83,6 +83,8 @@ Results runOurs(const Dataset& data, const std::string& directory, const Announc
     announce("part match");
     double start = now();
     FormRecords records(files, form, indexes);
+    // One batch, as the other workloads: the searches from match to match share one lock.
+    FormRecords::Reading reading(records);
     RecordScan scan{1, {SearchKind::Prefix, kPartMatchText}, true, kLiveRecord};
     for (int32_t r = 0; (r = scanRecords(records, scan, r + 1, {})) > 0;) out.partMatch.checksum += r;
     out.partMatch.records = n;

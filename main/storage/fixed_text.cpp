@@ -1,12 +1,17 @@
 #include "main/storage/fixed_text.h"
 
-#include "platform/bytes.h"
-
 namespace kl {
 
 std::string fixedText(std::string_view bytes, size_t offset, size_t width) {
-  if (offset >= bytes.size()) return std::string(width, ' ');
-  return padText(bytes.substr(offset), width);
+  std::string text;
+  assignFixedText(text, bytes, offset, width);
+  return text;
+}
+
+void assignFixedText(std::string& text, std::string_view bytes, size_t offset, size_t width) {
+  std::string_view field = offset < bytes.size() ? bytes.substr(offset, width) : std::string_view{};
+  text.assign(field);
+  text.resize(width, ' ');
 }
 
 char fixedChar(std::string_view bytes, size_t offset) { return offset < bytes.size() ? bytes[offset] : ' '; }

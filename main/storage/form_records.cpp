@@ -145,11 +145,17 @@ uint64_t FormRecords::recordPosition(int32_t n) const {
 char FormRecords::readRecord(int32_t n, Record& record) {
   Access lock(*this, FormAccessKind::Read);
   if (n < 1 || n > countRecords()) return 0;
-  std::string bytes = dataFile(false)->readAt(recordPosition(n), size_t(form_.recordLength));
+  // The record's memory serves again: a scan reads record after record without allocating.
+  readBuffer_.resize(size_t(form_.recordLength));
+  size_t got = dataFile(false)->readInto(recordPosition(n), readBuffer_.data(), readBuffer_.size());
+  std::string_view bytes(readBuffer_.data(), got);
   record.number = n;
   record.status = bytes.empty() ? ' ' : bytes[0];
-  record.values.clear();
-  for (int i = 1; i <= form_.fields.fieldCount(); ++i) record.values.push_back(storedValue(bytes, form_.fields[i]));
+  record.values.resize(size_t(form_.fields.fieldCount()));
+  for (int i = 1; i <= form_.fields.fieldCount(); ++i) {
+    const FieldDescriptor& field = form_.fields[i];
+    assignFixedText(record.values[size_t(i - 1)], bytes, offsetOf(field), lengthOf(field));
+  }
   record.oldValues = record.values;
   return record.status;
 }

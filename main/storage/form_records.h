@@ -121,6 +121,7 @@ class FormRecords {
   IndexMaintenance& indexes_;
   std::unique_ptr<File> data_;
   std::string dataName_;
+  std::string readBuffer_;  // the bytes of the record readRecord reads
   bool dataWritable_ = false;
   std::optional<uint64_t> dataSize_;  // of dataName_, as this object left it
   // The counter as this object left it, and the files that hold it.

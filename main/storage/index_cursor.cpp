@@ -137,6 +137,11 @@ void placeAtEdge(IndexFile& f, IndexCursor& c, bool atEnd) {
   enterEdgeGroup(f, c, walk, atEnd);
 }
 
+// More records than this from one cursor mean a damaged file (see IndexCursor::delivered).
+int64_t deliveryLimit(const IndexFile& f) {
+  return (static_cast<int64_t>(f.header().lastNode) + 1) * std::max(kKeyNodeCapacity, f.geometry().duplicateCapacity);
+}
+
 }  // namespace
 
 void placeAtStart(IndexFile& f, IndexCursor& c) { placeAtEdge(f, c, false); }
@@ -167,7 +172,42 @@ void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pas
   }
 }
 
+int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
+  if (c.levels.empty() || c.direction != (forward ? 1 : -1)) return 0;
+  Level& l = c.levels.back();
+  // A group is always the deepest level: inside one exactly when the last level is.
+  if (mode == WalkMode::SameKey ? !l.duplicate : mode == WalkMode::UniqueKeys && !firstCall && l.duplicate) return 0;
+  const char* bytes = f.inMemory(l.node);
+  if (!bytes || c.delivered >= deliveryLimit(f)) return 0;
+  NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
+  int count = v.count();
+  int position = l.position;
+  if (position < 0 || position > 2 * count) return 0;
+  if (position % 2 == 1) {
+    int j = (position + 1) / 2;
+    int gap = forward ? j : j - 1;
+    if (v.child(gap) != 0) return 0;
+    position = 2 * gap;
+  }
+  int gap = position / 2;
+  if (forward ? gap >= count : gap <= 0) return 0;
+  int i = forward ? gap + 1 : gap;
+  int32_t r;
+  if (l.duplicate) {
+    r = v.number(i, 0);
+    if (v.flag(i) != kLiveDuplicate) return 0;
+  } else {
+    r = v.number(i, f.keyLength());
+    if (v.flag(i) == kDuplicateGroup) return 0;
+  }
+  if (r <= 0) return 0;
+  l.position = 2 * i - 1;
+  ++c.delivered;
+  return r;
+}
+
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall) {
+  if (int32_t r = stepWithinNode(f, c, forward, mode, firstCall)) return r;
   auto insideGroup = [&c] {
     return std::any_of(c.levels.begin(), c.levels.end(), [](const Level& l) { return l.duplicate; });
   };
@@ -185,9 +225,7 @@ int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bo
     c.direction = direction;
     c.delivered = 0;
   }
-  int64_t entries =
-      (static_cast<int64_t>(f.header().lastNode) + 1) * std::max(kKeyNodeCapacity, f.geometry().duplicateCapacity);
-  if (c.delivered > entries) return 0;
+  if (c.delivered > deliveryLimit(f)) return 0;
 
   Walk walk(f, c);
   int32_t r = walk.run(forward, mode == WalkMode::SameKey);

@@ -81,6 +81,11 @@ void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pas
 // for WalkMode::SameKey. firstCall keeps "U" from leaving the group the cursor is in.
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 
+// The same step when it stays inside the node the cursor stands in (most steps of a walk):
+// it reads only that node, which must be in memory already, so it makes no system call
+// and meets no damage. 0, with the cursor as it was, leaves the step to moveCursor.
+int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
+
 // Places the cursor again by its anchor, for a walk forward (or backward): on the anchored
 // entry; when another terminal deleted it, in its place between the live entries around
 // it, so that the walk goes on with the entry after it (before it) either way. The anchor

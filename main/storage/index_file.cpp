@@ -1,6 +1,7 @@
 #include "main/storage/index_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -21,9 +22,12 @@ IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool wr
       writable_(writable),
       file_(files.open(name_, writable ? OpenMode::ReadWrite : OpenMode::Read)),
       memory_(memory) {
-  // A run is read with one read and kept in one block of memory.
+  // A run is read with one read and kept in one block of memory. Its number of nodes is a
+  // power of two, so that finding a node in memory (which every step of a walk does) costs a
+  // shift rather than a division.
   size_t b = static_cast<size_t>(geometry_.nodeSize);
-  nodesPerRun_ = static_cast<int32_t>(std::max<size_t>(1, NodeMemory::kBlockBytes / b));
+  runShift_ = static_cast<int>(std::bit_width(std::max<size_t>(1, NodeMemory::kBlockBytes / b))) - 1;
+  nodesPerRun_ = int32_t(1) << runShift_;
   runBytes_ = static_cast<size_t>(nodesPerRun_) * b;
   if (runBytes_ > NodeMemory::kBlockBytes) memory_ = nullptr;  // a node too big to share blocks
   uint64_t size = file_->size();
@@ -52,7 +56,7 @@ void IndexFile::makeWritable() {
 IndexHeader& IndexFile::changeHeader() { return header_; }
 
 char* IndexFile::slot(int32_t n) {
-  size_t run = static_cast<size_t>(n / nodesPerRun_);
+  size_t run = static_cast<size_t>(n) >> runShift_;
   if (run >= runs_.size()) runs_.resize(run + 1);
   if (!runs_[run]) {
     // Each node is filled as it is loaded or added.

@@ -96,8 +96,8 @@ class IndexFile {
   void setLoaded(int32_t n, bool on);
   // Where node n lies in memory; its run must have memory.
   char* at(int32_t n) const {
-    uint32_t i = static_cast<uint32_t>(n), per = static_cast<uint32_t>(nodesPerRun_);
-    return runs_[i / per].get() + static_cast<size_t>(i % per) * static_cast<size_t>(geometry_.nodeSize);
+    uint32_t i = static_cast<uint32_t>(n), mask = static_cast<uint32_t>(nodesPerRun_ - 1);
+    return runs_[i >> runShift_].get() + static_cast<size_t>(i & mask) * static_cast<size_t>(geometry_.nodeSize);
   }
   const char* loadNode(int32_t n);
   char* edit(int32_t n);
@@ -123,7 +123,8 @@ class IndexFile {
   bool holding_ = false;
 
   NodeMemory* memory_;
-  int32_t nodesPerRun_;
+  int runShift_;
+  int32_t nodesPerRun_;  // 1 << runShift_
   size_t runBytes_;
   std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
   size_t cachedBytes_ = 0;

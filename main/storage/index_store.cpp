@@ -1,6 +1,7 @@
 #include "main/storage/index_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "main/storage/form_files.h"
@@ -121,7 +122,10 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
 }
 
 IndexFile* IndexStore::recentFile(std::string_view file, int k) {
-  auto matches = [&](const Recent& r) { return r.file && r.k == k && file == r.name; };
+  auto matches = [&](const Recent& r) {
+    return r.file && r.k == k && r.name.size() == file.size() &&
+           std::memcmp(r.name.data(), file.data(), file.size()) == 0;
+  };
   // The file of the last call first: a walk names one file again and again.
   if (matches(recent_[lastRecent_])) return recent_[lastRecent_].file;
   for (size_t i = 0; i < recent_.size(); ++i) {
@@ -287,10 +291,14 @@ uint64_t IndexStore::changesElsewhere(std::string_view file) {
   return FormLocks::changesElsewhere(anchorForm_);
 }
 
-void IndexStore::placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward) {
+bool IndexStore::anchorStale(std::string_view file) {
   const IndexCursor::Anchor& a = cursor_.anchor;
-  if (a.kind == IndexCursor::Anchor::Kind::None || a.keyClass == 0 || a.file != file) return;
-  if (changesElsewhere(file) != a.seen) placeAgain(f, cursor_, k, forward);
+  if (a.kind == IndexCursor::Anchor::Kind::None || a.keyClass == 0 || a.file != file) return false;
+  return changesElsewhere(file) != a.seen;
+}
+
+void IndexStore::placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward) {
+  if (anchorStale(file)) placeAgain(f, cursor_, k, forward);
 }
 
 void IndexStore::anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass,
@@ -326,11 +334,19 @@ void IndexStore::windToEnd(std::string_view file, int k, char keyClass) {
 // the form since the last step; the anchor then moves to the entry delivered, or to the
 // edge the walk ran out at (SameKey stays in its group, on its last entry).
 int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall) {
+  using Kind = IndexCursor::Anchor::Kind;
+  // Most steps of a walk in a batch stay in the node the cursor stands in, which the batch
+  // holds in memory, under the lock the batch took when it first read the file.
+  if (batchDepth_ > 0)
+    if (IndexFile* f = recentFile(file, k); f && !anchorStale(file))
+      if (int32_t r = stepWithinNode(*f, cursor_, forward, mode, firstCall)) {
+        anchor(*f, file, Kind::On, cursor_.anchor.keyClass, r);
+        return r;
+      }
   return walkIndex(file, k, [&](IndexFile& f) {
     placeAgainIfChanged(f, file, k, forward);
     int32_t r = moveCursor(f, cursor_, forward, mode, firstCall);
     char keyClass = cursor_.anchor.keyClass;
-    using Kind = IndexCursor::Anchor::Kind;
     if (r)
       anchor(f, file, Kind::On, keyClass, r);
     else if (mode != WalkMode::SameKey)

@@ -110,10 +110,12 @@ class IndexStore : public IndexMaintenance {
   void closeOpenFiles();
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
+  int32_t step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall);
   void insert(std::string_view file, int k, std::string_view keyAndRecord, char keyClass, bool appended);
   void lockForBatch(std::string_view file, bool write);
-  int32_t step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall);
   uint64_t changesElsewhere(std::string_view file);
+  // Another terminal changed the form since the cursor last moved in this file.
+  bool anchorStale(std::string_view file);
   void placeAgainIfChanged(IndexFile& f, std::string_view file, int k, bool forward);
   void anchor(IndexFile& f, std::string_view file, IndexCursor::Anchor::Kind kind, char keyClass, int32_t record = 0);
 
