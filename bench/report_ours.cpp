@@ -82,10 +82,10 @@ std::string readFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The system files a run reads, from the system directory the build assembles.
+// The system files a run reads, as the build made them.
 void copySystemFiles(const std::string& directory) {
   for (const char* name : {"KL.MSG", "KL.PRS", "KL.C0"})
-    std::filesystem::copy_file(std::filesystem::path(KL_DEMO_DIR) / name, std::filesystem::path(directory) / name);
+    std::filesystem::copy_file(std::filesystem::path(KL_SAMPLE_DIR) / name, std::filesystem::path(directory) / name);
   std::filesystem::copy_file(std::filesystem::path(directory) / "KL.C0", std::filesystem::path(directory) / "KL.C1");
 }
 

@@ -3,25 +3,22 @@
 #include <deque>
 #include <optional>
 
-#include "main/console/boxes.h"
-#include "main/console/centred_text.h"
-#include "main/console/message_file.h"
 #include "main/console/system_state.h"
 #include "main/entry/entry_texts.h"
 #include "main/entry/field_loop.h"
+#include "main/entry/form_options_screen.h"
+#include "main/entry/function_menu.h"
 #include "main/entry/masked_editor.h"
 #include "main/entry/prepared_form.h"
+#include "main/entry/question_box.h"
 #include "main/entry/record_saver.h"
 #include "main/formula/number_text.h"
 #include "main/storage/form_files.h"
 #include "main/storage/form_options.h"
 #include "main/storage/form_records.h"
 #include "main/storage/form_storage.h"
-#include "main/text/choice_list.h"
-#include "main/text/spelling_check.h"
 #include "platform/bytes.h"
 #include "platform/keys.h"
-#include "platform/run_time_error.h"
 #include "platform/terminal.h"
 
 namespace kl {
@@ -33,9 +30,6 @@ constexpr char kCtrlD = 4, kCtrlP = 16;
 inline constexpr std::string_view kViewHelpLine = "F5=Forward  F4=Backward  F6=Clear  F3=Search (Use * as Wildcard)";
 
 std::string numberShown(int32_t n) { return (n >= 0 ? " " : "") + std::to_string(n); }
-
-// The option characters A..D.
-enum Option { kAskAbandon = 0, kConfirmDelete = 1, kClearOnFirstKey = 2, kConfirmSave = 3 };
 
 class EntryScreen : public FieldLoopHost {
  public:
@@ -118,7 +112,7 @@ class EntryScreen : public FieldLoopHost {
     bool changed = !view_ && loop_.changed();
     if (changed && !unsaved_) unsaved_.emplace(state_.console.terminal());
     if (!changed) unsaved_.reset();
-    loop_.clearOnFirstKey = option(kClearOnFirstKey);
+    loop_.clearOnFirstKey = option(FormOption::ClearOnFirstKey);
   }
 
  private:
@@ -126,29 +120,16 @@ class EntryScreen : public FieldLoopHost {
     line.replace(static_cast<size_t>(column - 1), std::min(text.size(), size_t(81 - column)),
                  text.substr(0, size_t(81 - column)));
   }
-  bool option(Option o) const { return form_.form.options.size() > size_t(o) && form_.form.options[o] == 'Y'; }
+  bool option(FormOption o) const { return formOption(form_.form, o); }
   bool viewingDeleted() const { return viewedStatus_ == kDeletedRecord; }
   int n() const { return loop_.fieldCount(); }
 
-  // Y or N in the question box (rows 6 to 8, columns 20 to 60) after a beep.
-  bool ask(const std::string& question) {
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(6, 18, 9, 62);
-    console.beep();
-    messageBox(state_, 6, 20, 8, 60, state_.colours.overlaidWindow);
-    std::string text = question.substr(0, 39);
-    console.writeAt(7, centredColumn(text.size()), text, state_.colours.overlaidWindow);
-    std::string answer;
-    do answer = upperCase(console.waitForKey());
-    while (answer != "Y" && answer != "N");
-    console.restoreRectangle(6, 18, saved);
-    return answer == "Y";
-  }
+  bool ask(const std::string& question) { return askYesNo(state_, question); }
 
   // The change check before leaving the record: true when the action may go on.
   bool changesMayGo(bool always, int question, bool exceptCurrent = false) {
     if (view_ || !loop_.changed(exceptCurrent)) return true;
-    if (!always && !option(kAskAbandon)) return true;
+    if (!always && !option(FormOption::AskAbandon)) return true;
     return ask(texts_.line(question));
   }
 
@@ -249,7 +230,7 @@ class EntryScreen : public FieldLoopHost {
       loop_.showMessage(texts_.line(89), 800, true);
       return true;
     }
-    if (option(kConfirmDelete) && !ask(texts_.line(90))) return true;
+    if (option(FormOption::ConfirmDelete) && !ask(texts_.line(90))) return true;
     if (records_.recordCount() < shown_.number) {
       newRecord();  // another user packed the file: the record is gone
       return true;
@@ -308,70 +289,14 @@ class EntryScreen : public FieldLoopHost {
 
   bool functionMenu() {
     if (view_) return true;
-    std::vector<std::string> lines;
-    try {
-      lines = readMessageBlock(state_.files, state_.messageFileName, kEntryFunctionMenuBlock);
-    } catch (const RunTimeError&) {
-      return true;
-    }
-    lines.resize(14);
-    std::vector<std::string> items(lines.begin() + 1, lines.begin() + 14);
-    items[12] = spellingMenuEntry(state_, items[12]);
-    for (std::string& item : items) item = padText(item, 31);
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(3, 1, 25, 80);
-    // The title in a box of its own on top of the list's.
-    const int right = 76, left = right - 32, top = 5;
-    messageBox(state_, top - 2, left, top, right, state_.colours.overlaidWindow);
-    std::string title = lines[0].substr(0, 31);
-    console.writeAt(top - 1, left + 1 + (31 - static_cast<int>(title.size())) / 2, title,
-                    state_.colours.overlaidWindow);
-    int choice =
-        choiceList(
-            state_, items,
-            {.mode = ChoiceMode::Functions, .topRow = top, .column = right, .colour = state_.colours.overlaidWindow})
-            .choice;
-    console.restoreRectangle(3, 1, saved);
-    static const std::string keys[] = {key::F2, key::F3, key::F4,  key::F5,  key::F6, key::F7,
-                                       key::F8, key::F9, key::F10, key::F11, key::F12};
-    if (choice >= 1 && choice <= 11) {
-      state_.editor.request.clear();
-      return handleKey(keys[choice - 1]);
-    }
-    if (choice == 12) return handleKey(std::string(1, kCtrlD));
-    if (choice == 13) {
-      requestSpellingCheck(state_);
-      loop_.showStatus();
-      return true;
-    }
-    state_.editor.request = "ESC";  // the editor puts its cursor back
+    std::optional<std::string> key = functionMenuKey(state_);
+    if (key) return handleKey(*key);
+    loop_.showStatus();
     return true;
   }
 
   bool formOptions() {
-    Console& console = state_.console;
-    std::string saved = console.saveRectangle(3, 1, 25, 80);
-    std::string options = padText(form_.form.options, 4);
-    for (;;) {
-      std::vector<std::string> items;
-      for (int i = 0; i < 4; ++i)
-        items.push_back(padText(texts_.line(63 + i), 34) + " " + texts_.line(options[size_t(i)] == 'Y' ? 67 : 68));
-      int choice =
-          choiceList(state_, items,
-                     {.mode = ChoiceMode::Choice, .topRow = 6, .column = 60, .colour = state_.colours.overlaidWindow})
-              .choice;
-      if (choice < 1 || choice > 4) break;
-      char& c = options[size_t(choice - 1)];
-      c = c == 'Y' ? 'N' : 'Y';
-    }
-    console.restoreRectangle(3, 1, saved);
-    if (options != form_.form.options) {
-      try {
-        writeFormOptions(state_.files, form_.form, options);
-      } catch (const RunTimeError&) {
-        form_.form.options = options;  // in force for this session all the same
-      }
-    }
+    editFormOptions(state_, form_.form);
     return true;
   }
 
@@ -382,7 +307,7 @@ class EntryScreen : public FieldLoopHost {
     // The change check comes before the record found replaces the one shown. The value
     // searched for is typed into the current field (and changes the fields derived from
     // it), so only what was typed into other fields counts.
-    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(kAskAbandon) || ask(texts_.line(75));
+    bool mayGo = view_ || !loop_.typedIntoOtherFields() || !option(FormOption::AskAbandon) || ask(texts_.line(75));
     if (found.record > 0 && mayGo) showRecord(found.record);
     loop_.drawScreen();
     return true;

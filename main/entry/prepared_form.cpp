@@ -199,17 +199,23 @@ PreparedForm formOfImage(FileSystem& files, PreparedImage image) {
 
 }  // namespace
 
-std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage, const std::string& base) {
+std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage, const std::string& base,
+                                        ImagePurpose purpose) {
   std::string definition = base + ".DEF";
   if (!state.files.fileSize(definition)) {
     reportMissingDefinition(state, definition);
     return std::nullopt;
   }
-  if (std::optional<PreparedImage> image =
-          readPreparedImage(state.files, base, ImagePurpose::EntryScreen, formLoadSettings(state)))
+  if (std::optional<PreparedImage> image = readPreparedImage(state.files, base, purpose, formLoadSettings(state)))
     return formOfImage(state.files, std::move(*image));
   std::optional<FormDefinition> form = loadForm(state, "", base);
   if (!form) return std::nullopt;
+  if (purpose == ImagePurpose::InputScreen) {
+    // Its formulas are translated against the entries the input screen has.
+    form->fields.cutBack(form->fields.fieldCount());
+    form->fields.addSystemEntry("CUR_FLD");
+    form->fields.addSystemEntry("FUN_KEY");
+  }
   LookupProblems problems;
   PreparedForm prepared = prepareDefinition(state, storage, std::move(*form), &problems);
   EntryTexts texts(state);

@@ -10,6 +10,7 @@
 #include "main/entry/lookups.h"
 #include "main/formula/derivation.h"
 #include "main/storage/form_definition.h"
+#include "main/storage/prepared_image.h"
 
 namespace kl {
 
@@ -43,7 +44,10 @@ struct PreparedForm {
 // The form prepared from its definition, as the user meets it: a missing definition is
 // named on row 7 until a key, a form without an enterable field says so in a box, a lost
 // secondary form of a relationship is named on row 2; each but the last gives nothing.
-std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage, const std::string& base);
+// The field table ends in the system entries of the purpose: CUR_FLD, SEQUENCE and RECORD
+// NUMBER for the entry screen, CUR_FLD and FUN_KEY for a procedure's input screen.
+std::optional<PreparedForm> prepareForm(SystemState& state, FormStorage& storage, const std::string& base,
+                                        ImagePurpose purpose = ImagePurpose::EntryScreen);
 
 // The preparation itself, from a loaded definition (the input screen and tests use it).
 PreparedForm prepareDefinition(SystemState& state, FormStorage& storage, FormDefinition form,

@@ -1,7 +1,6 @@
 #include "main/formula/expression.h"
 
 #include <cmath>
-#include <functional>
 
 #include "main/formula/arithmetic.h"
 #include "main/formula/internal_form.h"
@@ -97,6 +96,10 @@ std::string computedResultText(double value) {
   return plain;
 }
 
+void checkComputedResult(double value) {
+  if (needsExponent(checkedValue(value))) computedResultText(value);
+}
+
 std::string reduceExpression(std::string_view input, const FormulaCharacterSets& characters, bool textField) {
   std::string_view text = input;
   std::string tail;
@@ -133,12 +136,14 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   operands.push_back(typedOperand(current, negative));
 
   if (operands.size() == 1) {
-    if (!textField) computedResultText(operands[0].value);
+    if (!textField) checkComputedResult(operands[0].value);
     return std::string(input);
   }
+  return computedResultText(reduceOperands(operands, ops).value) + tail;
+}
 
-  auto reduce = [&](const std::function<bool(char)>& applies,
-                    const std::function<Operand(char, const Operand&, const Operand&)>& apply) {
+Operand reduceOperands(std::vector<Operand>& operands, std::vector<char>& ops) {
+  auto reduce = [&](auto applies, auto apply) {
     for (size_t k = 1; k < operands.size();) {
       if (!applies(ops[k])) {
         ++k;
@@ -164,8 +169,7 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   reduce(is('+', '-'), arithmetic);
   for (char op : {'=', '>', '<', kGreaterOrEqual, kLessOrEqual, kNotEqual, kAnd, kOr, kXor, kEqv, kImp})
     reduce(is(op), arithmetic);
-
-  return computedResultText(operands[0].value) + tail;
+  return operands[0];
 }
 
 }  // namespace kl

@@ -189,20 +189,20 @@ std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
   return "0";
 }
 
-const std::optional<PlainArithmetic>& FormulaEngine::prepared(std::string_view internalForm) {
+const std::optional<PreparedFormula>& FormulaEngine::prepared(std::string_view internalForm) {
   constexpr size_t kPreparedLimit = 512;  // procedures and forms hold far fewer formulas
-  auto found = prepared_.find(std::string(internalForm));
+  auto found = prepared_.find(internalForm);
   if (found != prepared_.end()) return found->second;
   if (prepared_.size() >= kPreparedLimit) prepared_.clear();
-  return prepared_.emplace(internalForm, PlainArithmetic::of(internalForm, characters_)).first->second;
+  return prepared_.emplace(internalForm, PreparedFormula::of(internalForm, characters_)).first->second;
 }
 
 FormulaResult FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
   FormulaResult r;
   std::string& result = r.text;
   try {
-    if (const std::optional<PlainArithmetic>& plain = prepared(internalForm)) {
-      if (std::optional<std::string> text = plain->evaluate(fields_, values_)) {
+    if (const std::optional<PreparedFormula>& formula = prepared(internalForm)) {
+      if (std::optional<std::string> text = formula->evaluate(*this, fieldNumber)) {
         r.text = std::move(*text);
         return r;
       }

@@ -12,7 +12,7 @@
 #include "main/formula/character_sets.h"
 #include "main/formula/control_outcome.h"
 #include "main/formula/message_line.h"
-#include "main/formula/plain_arithmetic.h"
+#include "main/formula/prepared_formula.h"
 
 namespace kl {
 
@@ -67,9 +67,14 @@ class FormulaEngine {
   std::string finishFailure(bool overflow, int fieldNumber);
   std::string fieldName(int fieldNumber) const;
   bool isTextField(int fieldNumber) const;
-  // The formula as plain arithmetic, read the first time it is evaluated: a loop
+  // The formula as a prepared formula, read the first time it is evaluated: a loop
   // evaluates the same few formulas for every record.
-  const std::optional<PlainArithmetic>& prepared(std::string_view internalForm);
+  const std::optional<PreparedFormula>& prepared(std::string_view internalForm);
+  // Looked up by the formula's text without copying it.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
 
   SystemState& state_;
   const FieldTable& fields_;
@@ -77,7 +82,7 @@ class FormulaEngine {
   MessageLine& messages_;
   FormulaCharacterSets characters_;
   std::mt19937 random_;
-  std::unordered_map<std::string, std::optional<PlainArithmetic>> prepared_;
+  std::unordered_map<std::string, std::optional<PreparedFormula>, TextHash, std::equal_to<>> prepared_;
 };
 
 }  // namespace kl

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "main/storage/decimal_digits.h"
 
@@ -22,9 +24,33 @@ std::string exponentFrom(const DecimalDigits& d) {
   return mantissa + exponent;
 }
 
+// A whole number below 10^15 is exact in a double and its text is just its digits: the
+// commonest numbers in formulas (record numbers, counters, truth values) skip the
+// general digit work. Writes the digits of the magnitude, or returns nothing.
+std::optional<std::string_view> wholeNumberDigits(double value, char (&buffer)[24]) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude >= 1 && magnitude < 1e15) || std::trunc(magnitude) != magnitude) return std::nullopt;
+  std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(magnitude));
+  return std::string_view(buffer, static_cast<size_t>(written.ptr - buffer));
+}
+
+// True for [-]digits[.digits]: the text numericValue would clean to itself.
+bool isCleanNumber(std::string_view text) {
+  size_t i = !text.empty() && text[0] == '-' ? 1 : 0, digits = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && isDigit(text[i]); ++i) ++digits;
+  return digits > 0 && i == text.size();
+}
+
 }  // namespace
 
 double numericValue(std::string_view text) {
+  if (isCleanNumber(text)) {
+    double value = 0;
+    std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc{} && read.ptr == text.data() + text.size()) return value;
+  }
   std::string clean;
   size_t i = 0;
   auto skipBlanks = [&] {
@@ -74,11 +100,16 @@ double roundHalfEven(double value) { return std::nearbyint(value); }
 
 bool needsExponent(double value) {
   if (value == 0 || !std::isfinite(value)) return false;
+  char buffer[24];
+  if (wholeNumberDigits(value, buffer)) return false;
   return DecimalDigits::of(std::fabs(value)).plainWidth() > 16;
 }
 
 std::string numberText(double value) {
   if (value == 0 || !std::isfinite(value)) return " 0";
+  char buffer[24];
+  if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
+    return (value < 0 ? "-" : " ") + std::string(*digits);
   DecimalDigits d = DecimalDigits::of(std::fabs(value));
   std::string body = d.plainWidth() > 16 ? exponentFrom(d) : d.plain();
   return (value < 0 ? "-" : " ") + body;
@@ -108,6 +139,9 @@ bool plainDecimalLosesMagnitude(double value) {
 // The digits are worked out once: every field a formula reads passes through here.
 std::string formulaNumberText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";
+  char buffer[24];
+  if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
+    return (value < 0 ? "-" : "") + std::string(*digits);
   DecimalDigits d = DecimalDigits::of(std::fabs(value));
   std::string text = (value < 0 ? "-" : "") + d.plain();
   return d.plainWidth() > 16 ? cutToFifteen(std::move(text)) : text;

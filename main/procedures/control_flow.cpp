@@ -57,18 +57,20 @@ void runIf(ProcedureRun& run) {
   int at = run.current();
   auto known = s.ifTargets.find(at);
   if (known == s.ifTargets.end()) known = s.ifTargets.emplace(at, scanIf(s.statements, at)).first;
-  std::string text = run.statement();
+  // Read in place: a loop runs the same IF for every record.
+  std::string_view text = run.statement();
   if (text.size() < 7 || upperCase(text.substr(text.size() - 4)) != "THEN") {
     run.fail("IF without THEN");
     return;
   }
-  std::string condition = text.substr(3, text.size() - 7);
   if (s.statements.compiled(at) == kNotPrepared) {
+    std::string condition(text.substr(3, text.size() - 7));
     run.translate(condition);
     s.statements.prepare(at, "IF " + condition + "THEN", kPreparedFormula);
+    text = run.statement();
   }
   s.ifStack.push_back(known->second);
-  run.evaluate(condition, 0, ResumePoint::IfCondition);
+  run.evaluate(text.substr(3, text.size() - 7), 0, ResumePoint::IfCondition);
 }
 
 void resumeIf(ProcedureRun& run, const std::string& condition) {

@@ -1,10 +1,13 @@
 #include "main/procedures/external_commands.h"
 
+#include "main/formula/number_text.h"
 #include "main/procedures/batch_commands.h"
 #include "main/procedures/file_command_errors.h"
 #include "main/procedures/file_commands.h"
 #include "main/procedures/form_commands.h"
 #include "main/procedures/interpreter.h"
+#include "main/procedures/loop_forms.h"
+#include "main/procedures/picklist_screen.h"
 #include "main/procedures/report_output.h"
 #include "main/procedures/run_switches.h"
 #include "main/procedures/shell_commands.h"
@@ -12,6 +15,16 @@
 namespace kl {
 
 namespace {
+
+constexpr size_t kShowPicklistLength = 13;  // "SHOW PICKLIST"
+
+// The picklist's data file changes under the loops' open files.
+CommandResult showPicklistCommand(CommandContext& context) {
+  releaseLoopFiles(context.run);
+  double width = numericValue(context.statement.substr(kShowPicklistLength));
+  showPicklist(context.system, context.run.storage(), width >= 1 && width <= 65 ? static_cast<int>(width) : 0);
+  return {};
+}
 
 CommandResult printerCommand(CommandContext& context) {
   context.run.output().printerCommand(context.run, context.upper);
@@ -31,10 +44,6 @@ CommandResult ExternalCommands::run(CommandContext& context) const {
     if (matches) return row.handler(context);
   }
   return {kCommandFailed, "Unrecognised Command"};
-}
-
-CommandResult commandNotAvailable(CommandContext& context) {
-  return {kCommandFailed, context.run.notAvailableMessage()};
 }
 
 std::string preparedArgument(CommandContext& context, size_t keywordLength) {
@@ -66,7 +75,7 @@ ExternalCommands standardExternalCommands() {
   c.add("EXIT BATCH MENU", M::Prefix, exitBatchMenuCommand);
   c.add("DERIVE OFF", M::Whole, deriveOffCommand);
   c.add("INDEX OFF", M::Whole, indexOffCommand);
-  c.add("SHOW PICKLIST", M::Prefix, commandNotAvailable);
+  c.add("SHOW PICKLIST", M::Prefix, showPicklistCommand);
   c.add("DELAY ", M::Prefix, delayCommand);
   c.add("PRESELECT ", M::Prefix, preselectCommand);
   for (const char* printer : {"LANDSCAPE", "NLQ OFF", "NLQ ON", "BOLD ON", "BOLD OFF", "UNDERLINE ON", "UNDERLINE OFF",

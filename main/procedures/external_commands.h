@@ -55,12 +55,8 @@ class ExternalCommands {
   std::vector<Row> rows_;
 };
 
-// Every command of the table in its order; those not built yet stop the run with a
-// message that names the statement.
+// Every command of the table in its order.
 ExternalCommands standardExternalCommands();
-
-// A row for a command not built yet.
-CommandResult commandNotAvailable(CommandContext& context);
 
 // The argument after a keyword of the given length, translated on the first execution
 // and kept in the statement behind the keyword as written (compiled flag 1).

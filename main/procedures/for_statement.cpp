@@ -4,6 +4,7 @@
 #include "main/procedures/control_flow.h"
 #include "main/procedures/interpreter.h"
 #include "main/procedures/loop_forms.h"
+#include "main/procedures/subindex.h"
 #include "main/storage/copy_files.h"
 #include "main/storage/field_values.h"
 #include "main/storage/form_storage.h"
@@ -81,11 +82,11 @@ int lockModeOf(const RunState& s, const LoopLevel& level) {
 // The criterion's field and its index; false when the run has been stopped.
 bool findKey(ProcedureRun& run, LoopLevel& level) {
   level.indexFile.clear();
-  if (!level.spec.indexed()) return true;
   if (level.spec.subindex) {
-    run.failNotAvailable();
-    return false;
+    useSubindex(run, level);
+    return true;
   }
+  if (!level.spec.indexed()) return true;
   int f = level.form.fields.find(level.spec.field);
   if (f < 1 || f > level.form.fields.fieldCount() || !level.form.fields[f].isIndexed()) {
     run.fail("The selection criteria field must be indexed. OK!");
@@ -131,6 +132,7 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   level.active = true;
   level.firstSearch = 1;
   level.skipGroup = false;
+  level.sorting = false;
   level.current = 0;
   // Other levels of the same form, or a command, may have changed its files meanwhile.
   s.loops.catchUp(level);

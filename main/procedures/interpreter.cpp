@@ -12,6 +12,7 @@
 #include "main/procedures/procedure_loader.h"
 #include "main/procedures/report_output.h"
 #include "main/procedures/statement_dispatch.h"
+#include "main/procedures/subindex.h"
 #include "main/procedures/temp_form_commands.h"
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kStatusColumn = 73;
 constexpr int kPauseWaitMs = 300;
-constexpr size_t kQuotedStatementLength = 36;
 // A step hands control back to the menu loop at least this often, even in a loop that
 // asks for nothing.
 constexpr int kStatementsPerStep = 4096;
@@ -58,6 +58,7 @@ ProcedureRun::ProcedureRun(SystemState& system, FormStorage& storage, ReportOutp
 
 void ProcedureRun::start(const RunStart& start) {
   s_ = RunState{};
+  removeSubindexFiles(*this);
   s_.procedureFile = start.procedureFile;
   s_.title = start.title;
   s_.destination = start.destination;
@@ -222,14 +223,12 @@ std::vector<RunForm*> ProcedureRun::runForms() {
   return forms;
 }
 
-// The input form's entries: its fields, then CUR_FLD (its own first system entry).
-void ProcedureRun::prepareInputForm(const FormDefinition& definition) {
-  PreparedForm prepared = prepareDefinition(system_, storage_, definition);
-  if (prepared.derived.empty()) return;
-  std::vector<int> entries(static_cast<size_t>(prepared.form.fields.size()), 0);
-  for (int f = 1; f <= prepared.form.fields.fieldCount() + 1 && f <= s_.inputEntries; ++f)
-    entries[static_cast<size_t>(f) - 1] = f;
-  s_.inputForm = std::make_unique<RunForm>(system_, storage_, std::move(prepared), std::move(entries));
+// The input form's entries stand first in the run's table: its fields, CUR_FLD, FUN_KEY.
+void ProcedureRun::prepareInputForm(const PreparedForm& form) {
+  if (form.derived.empty()) return;
+  std::vector<int> entries(static_cast<size_t>(form.form.fields.size()), 0);
+  for (int f = 1; f <= form.form.fields.size() && f <= s_.inputEntries; ++f) entries[static_cast<size_t>(f) - 1] = f;
+  s_.inputForm = std::make_unique<RunForm>(system_, storage_, form, std::move(entries));
 }
 
 void ProcedureRun::finishTheDerivation() {
@@ -315,14 +314,6 @@ void ProcedureRun::stopQuietly() { endRun(); }
 void ProcedureRun::endWithRequest(int endRequest) {
   s_.endRequest = endRequest;
   endRun();
-}
-
-void ProcedureRun::failNotAvailable() { fail(notAvailableMessage()); }
-
-std::string ProcedureRun::notAvailableMessage() const {
-  std::string text = statement();
-  if (text.size() > kQuotedStatementLength) text = text.substr(0, kQuotedStatementLength - 3) + "...";
-  return "\"" + text + "\" is not available yet";
 }
 
 // Every end of a run comes here once. Index work still held back by INDEX OFF is done,

@@ -95,9 +95,6 @@ class ProcedureRun {
   // The run errors of the file errors 71, 76, 64, 68, 57 and 72: the run stops with the
   // message of the error and true; other errors give false, for the general handler.
   bool failOnFileError(int code);
-  // A statement a later part of the system builds: the run stops, naming it.
-  void failNotAvailable();
-  std::string notAvailableMessage() const;
 
   // INDEX OFF has ended: the indexes whose work was held back are built again, a box on
   // rows 9 to 15 showing the progress.
@@ -110,7 +107,7 @@ class ProcedureRun {
   std::vector<RunForm*> runForms();
 
  private:
-  void prepareInputForm(const FormDefinition& definition);
+  void prepareInputForm(const PreparedForm& form);
   void runOneStatement();
   bool userStops();
   void pause();

@@ -1,6 +1,7 @@
 #include "main/procedures/interpreter_session.h"
 
 #include "main/console/system_state.h"
+#include "main/procedures/input_screen.h"
 #include "main/procedures/procedure_report.h"
 #include "main/procedures/variable_listing.h"
 #include "platform/bytes.h"
@@ -20,13 +21,14 @@ std::unique_ptr<ReportOutput> reportOutputOf(const InterpreterParts& parts, Syst
 InterpreterSession::InterpreterSession(SystemState& state, FormStorage& storage, const ProcedureStart& start,
                                        const InterpreterParts& parts)
     : start_(start),
-      inputScreen_(parts.inputScreen ? parts.inputScreen : InputScreen(blankInput)),
+      inputScreen_(parts.inputScreen ? parts.inputScreen : standardInputScreen(storage)),
       output_(reportOutputOf(parts, state, storage)),
       commands_(parts.externalCommands ? parts.externalCommands() : standardExternalCommands()),
       run_(state, storage, *output_),
       messages_(state),
       engine_(state, run_.state().fields.table, run_.state().fields.values, messages_) {
   input_.base = start.fileName;
+  input_.title = start.title;
   input_.hasForm = start.hasInputScreen;
 }
 

@@ -22,7 +22,7 @@ struct FormStorage;
 struct InterpreterParts {
   std::function<std::unique_ptr<ReportOutput>(SystemState&, FormStorage&)> reportOutput;  // default: the report writer
   std::function<ExternalCommands()> externalCommands;                                     // default: standard
-  InputScreen inputScreen;                                                                // default: blankInput
+  InputScreen inputScreen;                                                                // default: the screen
   OutputViewer viewer;
 };
 

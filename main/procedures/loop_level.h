@@ -3,6 +3,7 @@
 // opened, where its fields stand in the run's table, how it selects and where its
 // traversal of the index stands.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "main/procedures/deferred_indexes.h"
 #include "main/procedures/for_specification.h"
 #include "main/procedures/run_form.h"
+#include "main/procedures/subindex.h"
 #include "main/storage/form_definition.h"
 #include "main/storage/form_records.h"
 #include "main/storage/index_cursor.h"
@@ -50,7 +52,9 @@ struct LoopLevel {
   int32_t slots = 0;         // records in the data file when the loop began
   int32_t current = 0;       // the current record number; 0 before the first
   int lockMode = -1;
-  int filesSeen = -1;  // RecordLoops::fileChanges when its records last read the files' sizes
+  int filesSeen = -1;                         // RecordLoops::fileChanges when its records last read the files' sizes
+  std::map<int, SubindexFill> subindexFills;  // by SUBINDEX statement of the body
+  bool sorting = false;                       // a SUBINDEX has run since the loop began
 
   int systemField(LoopSystemField f) const { return firstEntry + fieldCount + f; }
   int lastEntry() const { return systemField(kRecordNumber); }

@@ -84,7 +84,12 @@ void advanceLoop(ProcedureRun& run) {
   s.current = level->forStatement;
   RunFields& fields = run.fields();
   Record record;
-  while (level->slots > 0) {
+  bool emptySubindex = false;
+  if (level->spec.subindex) {
+    std::optional<IndexHeader> header = run.storage().indexes.indexHeader(level->indexFile, level->keyLength);
+    emptySubindex = !header || header->liveEntries <= 0;
+  }
+  while (level->slots > 0 && !emptySubindex) {
     int32_t n = 0;
     if (level->spec.mode == "ALL") {
       n = level->current < level->slots ? level->current + 1 : 0;
@@ -111,6 +116,8 @@ void endLoop(ProcedureRun& run, LoopLevel& level, bool jump) {
   level.current = 0;
   level.firstSearch = 1;
   level.active = false;
+  if (level.sorting) s.statusText = "Running";
+  level.sorting = false;
   s.loops.current = level.parent;
   s.loops.advance = false;
   if (jump) run.jumpTo(level.nextStatement + 1);

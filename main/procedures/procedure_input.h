@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "main/entry/prepared_form.h"
 #include "main/storage/field_table.h"
-#include "main/storage/form_definition.h"
 
 namespace kl {
 
 struct SystemState;
 
 struct ProcedureInput {
-  std::string base;                    // the procedure's base name
-  bool hasForm = false;                // <base>.DEF exists
-  std::optional<FormDefinition> form;  // loaded by the first screen
-  FieldTable fields;                   // n fields, CUR_FLD, FUN_KEY
+  std::string base;                  // the procedure's base name
+  std::string title;                 // the procedure's title, shown on row 2
+  bool hasForm = false;              // <base>.DEF exists
+  std::optional<PreparedForm> form;  // prepared by the first screen, with CUR_FLD and FUN_KEY
+  FieldTable fields;                 // n fields, CUR_FLD, FUN_KEY
   std::vector<std::string> values;
 };
 
@@ -28,8 +29,10 @@ struct ProcedureInput {
 // the user leaves it without a run. recalled keeps the values of the last run.
 using InputScreen = std::function<void(SystemState& state, ProcedureInput& input, bool recalled)>;
 
-// Until the input screen exists: the form's fields blank (kept when recalled), CUR_FLD 0
-// and FUN_KEY -1, and the run goes ahead. A form that cannot be loaded ends the action.
-void blankInput(SystemState& state, ProcedureInput& input, bool recalled);
+constexpr int kCurrentFieldStart = 0;
+constexpr int kFunctionKeyStart = -1;
+
+// The input of a procedure without an input form: CUR_FLD 0 and FUN_KEY -1.
+void inputWithoutForm(ProcedureInput& input);
 
 }  // namespace kl

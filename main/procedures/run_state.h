@@ -94,6 +94,7 @@ struct RunState {
   int destination = 1;  // 1 screen, 2 printer, 4 disk
 
   RecordLoops loops;
+  SubindexTable subindexes;
   StatusDisplay status;
   std::map<int, std::vector<StatusItem>> statusItems;         // prepared DISPLAY STATUS lines by statement
   std::map<int, int> declared;                                // DECLARE VARIABLES statement -> entries it added

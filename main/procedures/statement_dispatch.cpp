@@ -12,6 +12,7 @@
 #include "main/procedures/report_statements.h"
 #include "main/procedures/run_endings.h"
 #include "main/procedures/status_display.h"
+#include "main/procedures/subindex.h"
 #include "main/procedures/temp_form_commands.h"
 #include "platform/bytes.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 using M = StatementMatch;
 
-void notAvailable(ProcedureRun& run) { run.failNotAvailable(); }
 void listVariables(ProcedureRun& run) { run.requestVariableListing(); }
 void externalCommand(ProcedureRun& run) { run.requestExternalCommand(); }
 
@@ -36,7 +36,7 @@ const std::vector<StatementKind> kKinds = {
     {{"RUN "}, M::Prefix, runChain},
     {{"SKIPREC", "SKIP RECORD"}, M::Exact, runSkipRecord},
     {{"SKIPGRP", "SKIP GROUP"}, M::Exact, runSkipGroup},
-    {{"SUBINDEX "}, M::Prefix, notAvailable},
+    {{"SUBINDEX "}, M::Prefix, runSubindex},
     {{"PAGE FEED"}, M::Exact, runPageFeed},
     {{"10 CPI", "12 CPI", "17 CPI"}, M::Exact, runCharactersPerInch},
     {{"COPY ALL FROM"}, M::Prefix, runCopyAllFrom},

@@ -4,6 +4,7 @@
 #include "main/procedures/interpreter.h"
 #include "main/procedures/loop_forms.h"
 #include "main/procedures/picklist_form.h"
+#include "main/procedures/subindex.h"
 #include "main/storage/copy_files.h"
 #include "main/storage/directory_files.h"
 #include "main/storage/form_files.h"
@@ -82,8 +83,7 @@ void runClearRecords(ProcedureRun& run) {
   } else if (upper == "PICKLIST") {
     removeFormFiles(run, picklistBase(terminal), false);
   } else if (upper.compare(0, 8, "SUBINDEX") == 0) {
-    run.failNotAvailable();
-    return;
+    clearSubindex(run, upper.substr(8));
   } else {
     bool isPrivate = upper.size() > 7 && upper.compare(upper.size() - 7, 7, "PRIVATE") == 0;
     if (isPrivate) name = trimRight(name.substr(0, name.size() - 7));

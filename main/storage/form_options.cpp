@@ -11,6 +11,11 @@ constexpr uint64_t kOptionsBeforeEnd = 12;  // the options, then the 8-byte sequ
 
 }  // namespace
 
+bool formOption(const FormDefinition& form, FormOption option) {
+  size_t at = static_cast<size_t>(option);
+  return form.options.size() > at && form.options[at] == 'Y';
+}
+
 std::string imageOptionOrder(std::string_view options) {
   std::string o = padText(options, 4);
   return {o[2], o[0], o[1], o[3]};

@@ -18,6 +18,11 @@ inline constexpr size_t kImageOptionsOffset = 186;
 // alone. form.options takes the new value.
 void writeFormOptions(FileSystem& files, FormDefinition& form, std::string_view options);
 
+enum class FormOption { AskAbandon = 0, ConfirmDelete = 1, ClearOnFirstKey = 2, ConfirmSave = 3 };
+
+// Whether the option is set ("Y").
+bool formOption(const FormDefinition& form, FormOption option);
+
 // The image's order C, A, B, D from A, B, C, D, and back.
 std::string imageOptionOrder(std::string_view options);
 std::string definitionOptionOrder(std::string_view imageOptions);

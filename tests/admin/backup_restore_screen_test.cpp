@@ -27,6 +27,7 @@
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
 #include "tests/support/fault_file_system.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
@@ -62,19 +63,12 @@ Files filesIn(const fs::path& folder) {
   return all;
 }
 
-fs::path demoDirectory() {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  return fs::path(build ? build : "build") / "demo";
-}
-
 struct Workplace {
-  explicit Workplace(uint64_t volumeSize, const fs::path& from = demoDirectory())
+  explicit Workplace(uint64_t volumeSize)
       : files(data.path(), {{'B', drive.path()}}, {{'B', volumeSize}}), state(terminal, files), storage(files, report) {
-    fs::copy(from, data.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(data.file("KL.CMD"));
+    testing::copyBuiltSample(data.path());
     // The drive letter the prompts start from; the tests type over it.
-    std::string terminalFile = data.read("KL.C1").empty() ? std::string(300, '\0') : data.read("KL.C1");
-    if (terminalFile.size() < 273) terminalFile.resize(273, '\0');
+    std::string terminalFile(300, '\0');
     terminalFile[268] = 'B';
     data.write("KL.C1", terminalFile);
     terminal.changeVolume = [this] { takeVolume(); };

@@ -4,22 +4,18 @@
 // input screen with F1.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "main/admin/import_menu.h"
 #include "main/admin/import_screen.h"
 #include "main/console/system_state.h"
 #include "main/storage/form_storage.h"
 #include "platform/headless_terminal.h"
 #include "platform/posix_file_system.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Keeps every screen the program showed, so that messages that stay for a while and then
 // go can be looked for afterwards.
@@ -51,10 +47,7 @@ std::string retyped(const std::string& name) {
 
 struct Sample {
   Sample() : files(dir.path(), {}), state(terminal, files), storage(files, report) {
-    const char* build = std::getenv("KL_BUILD_DIR");
-    fs::copy(fs::path(build ? build : "build") / "demo", dir.path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
+    testing::copyBuiltSample(dir.path());
     state.settings.screenSaver = false;
   }
   testing::TempDirectory dir;

@@ -4,8 +4,6 @@
 // of the index files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "main/admin/dbase_file.h"
@@ -18,17 +16,16 @@
 #include "platform/bytes.h"
 #include "tests/storage/pack_fixture.h"
 #include "tests/storage/storage_fixtures.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::FieldSpec;
 
 std::vector<std::string> shippedBlock(MessageBlock block) {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  PosixFileSystem demo((fs::path(build ? build : "build") / "demo").string(), {});
-  return readMessageBlock(demo, "KL.MSG", block);
+  PosixFileSystem sample(testing::builtSampleDirectory(), {});
+  return readMessageBlock(sample, "KL.MSG", block);
 }
 
 struct SilentProgress : ImportProgress {

@@ -1,13 +1,11 @@
 // The main dictionary the build ships, KL.D01, with its index in the shipped KL.MSG.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "main/console/message_file.h"
 #include "main/text/main_dictionary.h"
 #include "main/text/phonetic_key.h"
 #include "platform/posix_file_system.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl {
 namespace {
@@ -17,7 +15,7 @@ class ShippedDictionary : public ::testing::Test {
   DictionaryGroup group(std::string_view key) { return findDictionaryGroup(*dictionary_, index_, key); }
   bool knows(const std::string& word) { return group(phoneticKey(word)).holds(word); }
 
-  PosixFileSystem files_{std::string(std::getenv("KL_BUILD_DIR") ? std::getenv("KL_BUILD_DIR") : "build") + "/demo"};
+  PosixFileSystem files_{testing::builtSampleDirectory()};
   std::unique_ptr<File> dictionary_ = files_.open(kMainDictionaryName, OpenMode::Read);
   std::vector<std::string> index_ = readMessageBlock(files_, "KL.MSG", kDictionaryIndexBlock);
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -36,9 +37,7 @@ Ran run(const std::string& command) {
 class CommandLineTools : public ::testing::Test {
  protected:
   CommandLineTools() : bin(fs::absolute(testing::TmuxSession::binDirectory()).string()) {
-    fs::path demo = fs::path(bin).parent_path() / "demo";
-    fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
+    testing::copyBuiltSample(dir.path());
   }
   std::string tool(const std::string& name) { return bin + "/" + name + " "; }
   std::string quoted(const std::string& path) { return "'" + path + "'"; }
@@ -79,6 +78,10 @@ TEST_F(CommandLineTools, KlrunWritesWhatTheTerminalsRunWroteWhileTheTerminalWork
   Ran statement = run(tool("klrun") + quoted(dir.path()) + " 'Customer statement' --set ACCOUNT=1081 2>&1");
   EXPECT_EQ(statement.status, 0) << statement.out;
   EXPECT_NE(statement.out.find("Account 1,081"), std::string::npos) << statement.out;
+  Ran picklist = run(tool("klrun") + quoted(dir.path()) + " 'Reorder list' 2>&1");
+  EXPECT_EQ(picklist.status, 1) << "a picklist waits for a key no one can press:\n" << picklist.out;
+  EXPECT_NE(picklist.out.find("waits for a key"), std::string::npos) << picklist.out;
+  EXPECT_NE(picklist.out.find("F2=Continue"), std::string::npos) << "the screen it stopped at\n" << picklist.out;
   term.sendKeys("Escape");
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/support/menu_fixtures.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -21,8 +22,7 @@ using testing::MenuSpec;
 void prepareDirectory(const testing::TempDirectory& dir) {
   fs::path bin = fs::absolute(testing::TmuxSession::binDirectory());
   for (const char* program : {"KL", "KL.OVL"}) fs::copy_file(bin / program, dir.file(program));
-  for (const char* shipped : {"KL.MSG", "KL.C0", "KL.PRS"})
-    fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped));
+  for (const char* shipped : {"KL.MSG", "KL.C0", "KL.PRS"}) dir.write(shipped, testing::shippedFile(shipped));
   dir.write("KL.REL", "relationships");
   dir.write("KL.MEN", "menus");
   dir.write(

@@ -23,6 +23,7 @@
 #include "tests/faults/store_checks.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/menu_fixtures.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
@@ -60,7 +61,7 @@ class PackKill : public ::testing::Test {
   void SetUp() override {
     fs::path bin = fs::absolute(testing::TmuxSession::binDirectory());
     for (const char* shipped : {"KL.MSG", "KL.PRS", "KL.C0", "KL.MEN", "KL.REL", "RELATION.DAT", "RELATION.6"})
-      fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped));
+      dir.write(shipped, testing::shippedFile(shipped));
     for (const char* program : {"KL", "KL.OVL"}) fs::create_symlink(bin / program, dir.file(program));
     dir.write("MENUS.DAT",
               testing::menuDefinitions(

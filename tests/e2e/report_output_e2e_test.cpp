@@ -4,27 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ReportOutputE2e : public ::testing::Test {
  protected:
-  ReportOutputE2e() {
-    fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-    fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
-    // A terminal's own settings left by someone who ran the sample would hide those the
-    // tests put in the common file.
-    fs::remove(dir.file("KL.C1"));
-  }
+  ReportOutputE2e() { testing::copyBuiltSample(dir.path()); }
   // The printer port is the file PRINTER.PRN unless the test names another target.
   std::unique_ptr<testing::TmuxSession> start(const std::string& lpt1 = {}) {
     std::string target = lpt1.empty() ? dir.file("PRINTER.PRN") : lpt1;
@@ -46,7 +37,7 @@ class ReportOutputE2e : public ::testing::Test {
   // Runs item n of the Reports menu, choosing the destination (1 screen, 2 printer).
   void runReport(testing::TmuxSession& term, const std::string& item, const std::string& destination) {
     term.sendKeys("5", true);
-    ASSERT_TRUE(term.waitFor("7   Export customers")) << term.capture();
+    ASSERT_TRUE(term.waitFor("8   Earlier reports")) << term.capture();
     term.sendKeys(item, true);
     term.sendKeys("Enter");
     ASSERT_TRUE(term.waitFor("1   Output To Screen")) << term.capture();
@@ -149,11 +140,14 @@ TEST_F(ReportOutputE2e, SalesByCustomerReachesALaserPrinterCommandByteForByte) {
   EXPECT_EQ(printed, expected);
 }
 
-// The order report runs to the screen with its input form's fields blank: every order,
-// the totals line counting them, found with F3 from the first page.
+// The order report runs to the screen with its input form as it opens (from the first
+// day to today, every status): every order, the totals line counting them, found with F3
+// from the first page.
 TEST_F(ReportOutputE2e, TheOrderReportListsEveryOrderAndItsTotalsAreFound) {
   auto term = start();
   runReport(*term, "2", "1");
+  ASSERT_TRUE(term->waitFor("The first order date to report")) << term->capture();
+  term->sendKeys("F2");
   ASSERT_TRUE(term->waitFor("F3=Search  F5=Again  F10=Print  Esc=Exit", 10000)) << term->capture();
   EXPECT_TRUE(term->waitFor("  Order  Date      Customer")) << term->capture();
 

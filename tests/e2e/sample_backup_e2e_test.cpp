@@ -19,6 +19,7 @@
 #include "main/storage/pack_form.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
@@ -29,13 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kVolumeSize = 75'000;
-
-fs::path sampleCopy(const testing::TempDirectory& dir) {
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
-  return dir.path();
-}
 
 // Moves everything in one folder into another (made empty first), as a user changing the
 // volume of a folder drive does.
@@ -100,7 +94,9 @@ std::map<std::string, std::string> formFiles(const fs::path& folder) {
 
 TEST(SampleBackup, TheSampleBackedUpOnThreeVolumesIsRestoredIntoAChangedCopy) {
   testing::TempDirectory original, changed, drive, kept;
-  const fs::path from = sampleCopy(original), to = sampleCopy(changed);
+  testing::copyBuiltSample(original.path());
+  testing::copyBuiltSample(changed.path());
+  const fs::path from = original.path(), to = changed.path();
 
   // The backup: C typed over the drive letter, and each full volume taken out of the folder.
   std::vector<fs::path> volumes;

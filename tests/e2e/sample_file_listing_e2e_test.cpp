@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
@@ -14,10 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(SampleFileListing, TheFormsAreListedInTheViewer) {
   testing::TempDirectory dir;
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "BASE.DIR")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
+  testing::copyBuiltSample(dir.path());
 
   testing::TmuxSession term("KLP=harbour ./KL", dir.path());
   ASSERT_TRUE(term.waitFor("Harbour Supplies Ltd", 15000)) << term.capture();

@@ -5,24 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "main/storage/form_definition.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(SampleImport, ProductsFromACsvFileAreFoundOnTheEntryScreen) {
   testing::TempDirectory dir;
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
+  testing::copyBuiltSample(dir.path());
   // Code, description, category, unit, supplier, weight, price, VAT rate, VAT, price with
   // VAT, cost, margin, in stock, reorder level, reorder, stock value.
   dir.write("make.py", R"(import csv

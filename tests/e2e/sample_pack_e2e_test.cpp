@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <iterator>
 #include <thread>
 
@@ -14,14 +13,13 @@
 #include "main/storage/index_store.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The status and the name of every customer, in record order.
 std::vector<std::pair<char, std::string>> customers(FileSystem& files) {
@@ -40,9 +38,7 @@ std::vector<std::pair<char, std::string>> customers(FileSystem& files) {
 
 TEST(SamplePack, CustomersDeletedOnTheEntryScreenArePackedAwayFromTheMenu) {
   testing::TempDirectory dir;
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
+  testing::copyBuiltSample(dir.path());
   PosixFileSystem files(dir.path(), {});
   auto deleted = [](const std::vector<std::pair<char, std::string>>& all) {
     return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.first == kDeletedRecord; });

@@ -3,18 +3,16 @@
 // leaves unless a screen holds unsaved work.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string request(int columns, int rows) {
   return "Kelvane needs a terminal of at least 80 x 25; this one is " + std::to_string(columns) + " x " +
@@ -37,16 +35,9 @@ bool showsRequest(testing::TmuxSession& term, int columns, int rows) {
   return false;
 }
 
-void copyDemo(const testing::TempDirectory& dir) {
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "MENUS.DAT")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
-}
-
 TEST(SmallTerminal, TheSystemWaitsForRoomKeepsWhatIsTypedAndLeavesOnEsc) {
   testing::TempDirectory dir;
-  copyDemo(dir);
+  testing::copyBuiltSample(dir.path());
   testing::TmuxSession term("./KL; stty -a > STTY.TXT; echo KL ended $?", dir.path(), 60, 20);
   ASSERT_TRUE(showsRequest(term, 60, 20)) << term.capture();
   term.resize(70, 22);
@@ -79,7 +70,7 @@ TEST(SmallTerminal, TheSystemWaitsForRoomKeepsWhatIsTypedAndLeavesOnEsc) {
 
 TEST(SmallTerminal, EscAtTheStartLeavesAtOnce) {
   testing::TempDirectory dir;
-  copyDemo(dir);
+  testing::copyBuiltSample(dir.path());
   testing::TmuxSession term("./KL; echo KL ended $?", dir.path(), 40, 30);
   ASSERT_TRUE(showsRequest(term, 40, 30)) << term.capture();
   term.sendKeys("Escape");

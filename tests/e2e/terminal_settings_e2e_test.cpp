@@ -3,17 +3,15 @@
 // after a restart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <sstream>
 
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Row 1 of a screen captured with its colours.
 std::string firstRow(const std::string& screen) { return screen.substr(0, screen.find('\n')); }
@@ -52,11 +50,7 @@ void startSample(testing::TmuxSession& term) {
 
 TEST(TerminalSettingsE2e, ASchemeAndADateOrderTakeEffectAtOnceAndSurviveARestart) {
   testing::TempDirectory dir;
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "MENUS.DAT")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
-  fs::remove(dir.file("KL.C1"));
+  testing::copyBuiltSample(dir.path());
 
   {
     testing::TmuxSession term("KLP=harbour ./KL", dir.path());

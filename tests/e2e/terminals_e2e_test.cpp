@@ -12,6 +12,7 @@
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 using testing::TmuxSession;
 
 constexpr int kStartTimeoutMs = 15000;
-
-void copySample(const testing::TempDirectory& dir) {
-  fs::path demo = fs::absolute(TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "MENUS.DAT")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
-}
 
 std::string asTerminal(int n, const std::string& program = "./KL") {
   return "KL_TERMINAL=" + std::to_string(n) + " KLP=harbour " + program;
@@ -58,7 +52,7 @@ void openSystemMenu(TmuxSession& term) {
 // screen that still says the record number the first took, appends after it.
 TEST(Terminals, TwoTerminalsEachAddACustomerAndBothAreThere) {
   testing::TempDirectory dir;
-  copySample(dir);
+  testing::copyBuiltSample(dir.path());
   PosixFileSystem files(dir.path(), DriveMap{});
   const int32_t before = FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form->recordCount;
   TmuxSession one(asTerminal(1), dir.path());
@@ -106,7 +100,7 @@ TEST(Terminals, TwoTerminalsEachAddACustomerAndBothAreThere) {
 
 TEST(Terminals, TwoTerminalsWorkInOneDirectoryAndOneLocksItForMaintenance) {
   testing::TempDirectory dir;
-  copySample(dir);
+  testing::copyBuiltSample(dir.path());
   TmuxSession one(asTerminal(1), dir.path());
   TmuxSession two(asTerminal(2), dir.path());
   ASSERT_TRUE(one.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << one.capture();
@@ -148,7 +142,7 @@ TEST(Terminals, TwoTerminalsWorkInOneDirectoryAndOneLocksItForMaintenance) {
 
 TEST(Terminals, ANumberInUseIsRefusedUntilItsProgramIsKilled) {
   testing::TempDirectory dir;
-  copySample(dir);
+  testing::copyBuiltSample(dir.path());
   // The shell leaves its process id and becomes the program, so the test can kill it.
   TmuxSession first(asTerminal(3, "sh -c 'echo $$ > first.pid; exec ./KL'"), dir.path());
   ASSERT_TRUE(first.waitFor("Harbour Supplies Ltd", kStartTimeoutMs)) << first.capture();

@@ -2,14 +2,13 @@
 // again, changed and deleted, and the files afterwards as sound as before.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "main/storage/field_values.h"
 #include "main/storage/form_records.h"
 #include "main/storage/index_store.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
@@ -17,18 +16,9 @@
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
-void copyDemo(const testing::TempDirectory& dir) {
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "CUSTOMER.DEF")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
-}
-
 TEST(EntryScreenE2e, ACustomerIsAddedChangedAndDeleted) {
   testing::TempDirectory dir;
-  copyDemo(dir);
+  testing::copyBuiltSample(dir.path());
   PosixFileSystem files(dir.path(), DriveMap{});
   FormDefinition form = *FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form;
   const int32_t before = form.recordCount;
@@ -89,7 +79,7 @@ TEST(EntryScreenE2e, ACustomerIsAddedChangedAndDeleted) {
 
 TEST(EntryScreenE2e, AMisspeltWordInATextBlockIsCorrectedAndSaved) {
   testing::TempDirectory dir;
-  copyDemo(dir);
+  testing::copyBuiltSample(dir.path());
   PosixFileSystem files(dir.path(), DriveMap{});
   const int32_t before = FormDefinition::read(files, "", "CUSTOMER", FormLoadSettings{}).form->recordCount;
 
@@ -130,7 +120,7 @@ TEST(EntryScreenE2e, AMisspeltWordInATextBlockIsCorrectedAndSaved) {
 
 TEST(EntryScreenE2e, ACustomerIsFoundByTheStartOfTheNameAndChosenFromTheList) {
   testing::TempDirectory dir;
-  copyDemo(dir);
+  testing::copyBuiltSample(dir.path());
   testing::TmuxSession term("KLP=harbour ./KL", dir.path());
   ASSERT_TRUE(term.waitFor("1   Customers", 15000)) << term.capture();
   term.sendKeys("1", true);

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "main/console/message_file.h"
 #include "platform/posix_file_system.h"
+#include "tests/support/shipped_files.h"
 
 namespace kl {
 namespace {
@@ -25,9 +24,7 @@ TEST(CharacterSetsTest, RequiredMembersSurviveADamagedMessageFile) {
 }
 
 TEST(CharacterSetsTest, TheShippedMessageFileHasTheStandardSets) {
-  const char* build = std::getenv("KL_BUILD_DIR");
-  ASSERT_NE(build, nullptr);
-  PosixFileSystem files(std::string(build) + "/demo", {});
+  PosixFileSystem files(testing::builtSampleDirectory(), {});
   std::vector<std::string> texts = readMessageBlock(files, "KL.MSG", kStartupBlock, 14);
   FormulaCharacterSets shipped = formulaCharacterSets(texts), standard = formulaCharacterSets({});
   EXPECT_EQ(shipped.operators, standard.operators);

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 
+#include "main/formula/expression.h"
 #include "tests/formula/formula_bench.h"
 
 namespace kl {
@@ -212,19 +214,91 @@ TEST_F(EvaluateTest, UnbalancedBracketsStopResolution) {
                                         4));
 }
 
-// Plain arithmetic on number fields is evaluated without the texts; wrapped in a bracket
-// the same formula goes through the text engine, and both must agree on every value:
-// long and tiny numbers, negatives, zeros, blanks, overflow.
-TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
+// The check without the text fails exactly where writing the text fails.
+TEST(ComputedResultTest, CheckFailsWhereTheTextFails) {
+  const double values[] = {0,
+                           -0.0,
+                           1,
+                           -42,
+                           1e14,
+                           999999999999999.0,
+                           1e15,
+                           12345678901234.5,
+                           123456789012345.6,
+                           1e16,
+                           -1.5e20,
+                           1e300,
+                           1e-16,
+                           1.5e-16,
+                           2e-20,
+                           -3e-30,
+                           std::numeric_limits<double>::infinity(),
+                           std::nan("")};
+  for (double v : values) {
+    auto fails = [](auto f) {
+      try {
+        f();
+        return false;
+      } catch (const ArithmeticFailure&) {
+        return true;
+      }
+    };
+    EXPECT_EQ(fails([v] { checkComputedResult(v); }), fails([v] { computedResultText(v); })) << v;
+  }
+}
+
+// Formulas of operators and pure number functions on number fields are evaluated
+// without the texts; wrapped in a bracket the same formula goes through the text engine,
+// and both must agree on every value: long and tiny numbers, negatives, zeros, blanks,
+// overflow, a divisor of zero, failures inside a function.
+TEST(PreparedFormulaTest, AgreesWithTheTextEngine) {
   FormulaBench b;
   int x = b.addField("X", "FLOATING PT", "1");
   int y = b.addField("Y", "FLOATING PT", "2");
-  const char* formulas[] = {"X+Y", "X-Y*3", "X/Y", "X*Y-1.5", "X/Y+X*Y", "Y-X-X", "X*Y*Y*Y", "2.5+X"};
+  int t = b.addField("T", "TEXT", "a");
+  const char* formulas[] = {"X",
+                            "T",
+                            "X+Y",
+                            "X-Y*3",
+                            "X/Y",
+                            "X*Y-1.5",
+                            "X/Y+X*Y",
+                            "Y-X-X",
+                            "X*Y*Y*Y",
+                            "2.5+X",
+                            "X^2",
+                            "X^Y+1",
+                            "X=Y",
+                            "X<Y",
+                            "X>=Y*2",
+                            "X<>Y",
+                            "X<=0",
+                            "X>Y=0",
+                            "X=Y AND Y>0",
+                            "X>0 OR Y<0",
+                            "Mod(X,10)=0",
+                            "Mod(X,Y)",
+                            "Mod(X+Y,7)-1",
+                            "Abs(X)",
+                            "Abs(X-Y)*2",
+                            "Abs(Mod(X,3))",
+                            "Round(X,2)+Y",
+                            "Rounddown(X)",
+                            "Roundup(X/Y,1)",
+                            "Round(X*Y)^2"};
+  for (const char* formula : formulas)
+    EXPECT_TRUE(PreparedFormula::of(b.translate(formula), b.engine().characters())) << formula << " is not prepared";
   const char* fixed[] = {"",
                          "0",
                          "-0",
                          "1",
                          "-1",
+                         "10",
+                         "-7",
+                         "2.5",
+                         "-2.5",
+                         "2147483647",
+                         "2147483648",
                          "12345678901234567",
                          "1E-20",
                          "-3.3E15",
@@ -237,19 +311,29 @@ TEST(PlainArithmeticTest, AgreesWithTheTextEngine) {
   auto typed = [&](int k) -> std::string {
     if (k < static_cast<int>(std::size(fixed))) return fixed[k];
     char text[40];
+    if (k % 3 == 0) return std::to_string(static_cast<int>(random() % 200) - 100);  // whole numbers meet Mod's cases
     double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-18, 18)(random));
     std::snprintf(text, sizeof text, "%.17g", random() % 2 ? magnitude : -magnitude);
     return text;
   };
+  const char* texts[] = {"",   "word",  "BLANK", "blank", "  two words ", "a[b]", "say \"hi\"", "o'neil",
+                         "12", "1E999", "-5",    "3%",    "(1+2)",        "x,y",  "\x7F",       "+"};
   int n = static_cast<int>(std::size(fixed)) + 300;
   for (int i = 0; i < n; ++i) {
     std::string a = typed(i), c = typed((i * 7 + 3) % n);
     b.setValue(x, a);
     b.setValue(y, c);
+    b.setValue(t, texts[static_cast<size_t>(i) % std::size(texts)]);
     for (const char* formula : formulas) {
-      FormulaResult fast = b.evaluate(formula), text = b.evaluate("(" + std::string(formula) + ")");
-      EXPECT_EQ(fast.text, text.text) << formula << " X=" << a << " Y=" << c;
-      EXPECT_EQ(fast.failed, text.failed) << formula << " X=" << a << " Y=" << c;
+      b.messages.shown.clear();
+      FormulaResult fast = b.evaluate(formula);
+      std::vector<TimedMessage> fastMessages = b.messages.shown;
+      b.messages.shown.clear();
+      FormulaResult text = b.evaluate("(" + std::string(formula) + ")");
+      std::string values = " X=" + a + " Y=" + c + " T=" + texts[static_cast<size_t>(i) % std::size(texts)];
+      EXPECT_EQ(fast.text, text.text) << formula << values;
+      EXPECT_EQ(fast.failed, text.failed) << formula << values;
+      EXPECT_EQ(fastMessages.size(), b.messages.shown.size()) << formula << values;
     }
   }
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "main/storage/decimal_digits.h"
 
 namespace kl {
 namespace {
@@ -52,6 +56,38 @@ TEST(NumberTextTest, FormulaNumberTextHasNoBlankAndNoExponent) {
   EXPECT_EQ(formulaNumberText(12.5), "12.5");
   EXPECT_EQ(formulaNumberText(-3), "-3");
   EXPECT_EQ(formulaNumberText(2e-20), ".00000000000000");
+}
+
+// Whole numbers have a quick way to their text; it must give the digits every other
+// number gets, up to and across the edge at 10^15 and for numbers just off a whole one.
+TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
+  auto general = [](double v, const char* sign) {
+    return (v < 0 ? "-" : sign) + DecimalDigits::of(std::fabs(v)).plain();
+  };
+  std::vector<double> values = {1,
+                                9,
+                                10,
+                                100,
+                                120,
+                                2147483648.0,
+                                999999999999999.0,
+                                1e15 - 0.5,
+                                1e15,
+                                1e15 + 2,
+                                123456789012345.0,
+                                4503599627370495.5,
+                                1 + 1e-15,
+                                0.999999999999999};
+  for (double v = 3; v < 1e16; v *= 7.3) values.push_back(std::round(v));
+  for (double v : values) {
+    for (double signed_ : {v, -v}) {
+      EXPECT_EQ(formulaNumberText(signed_), general(signed_, "")) << signed_;
+      EXPECT_EQ(needsExponent(signed_), DecimalDigits::of(std::fabs(signed_)).plainWidth() > 16) << signed_;
+      if (DecimalDigits::of(std::fabs(signed_)).plainWidth() <= 16)
+        EXPECT_EQ(numberText(signed_), general(signed_, " ")) << signed_;
+      EXPECT_EQ(numericValue(formulaNumberText(signed_)), std::strtod(formulaNumberText(signed_).c_str(), nullptr));
+    }
+  }
 }
 
 TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {

@@ -9,7 +9,7 @@
 #include "tests/fuzz/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string orders = kl::fuzz::demoFile("ORDERS.DEF");
+  static const std::string orders = kl::fuzz::sampleFile("ORDERS.DEF");
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto& fs = kl::fuzz::scratchFiles();
   fs.writeWholeFile("ORDERS.DEF", orders);

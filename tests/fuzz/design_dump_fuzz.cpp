@@ -17,8 +17,8 @@ const char* const kNames[] = {"FUZZ.DEF", "FUZZ.PRO", "MENUS.DAT", "RELATION.DAT
 // The first byte picks the kind of file; then come the file and the definition FUZZ.DEF
 // that records and indexes are read with (parts as in inputParts).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string menus = kl::fuzz::demoFile("KL.MEN");
-  static const std::string relations = kl::fuzz::demoFile("KL.REL");
+  static const std::string menus = kl::fuzz::sampleFile("KL.MEN");
+  static const std::string relations = kl::fuzz::sampleFile("KL.REL");
   if (size < 1) return 0;
   const std::string name = kNames[data[0] % std::size(kNames)];
   auto parts = kl::fuzz::inputParts(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), 2);

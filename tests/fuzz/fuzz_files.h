@@ -69,10 +69,10 @@ class QuietReport : public StorageReport {
   void recoveryFailed(std::string_view) override {}
 };
 
-// A file of the sample system directory the build assembles (KL.MSG, KL.MEN, ...).
-inline std::string demoFile(std::string_view name) {
-  static PosixFileSystem demo(KL_DEMO_DIR, {});
-  return demo.readWholeFile(name);
+// A file of the sample system directory as the build made it (KL.MSG, KL.MEN, ...).
+inline std::string sampleFile(std::string_view name) {
+  static PosixFileSystem sample(KL_SAMPLE_DIR, {});
+  return sample.readWholeFile(name);
 }
 
 }  // namespace kl::fuzz

@@ -19,7 +19,7 @@ const char* const kKeys[] = {"{Enter}", "{Esc}", "{Up}", "{Down}", "{Home}", "{E
 
 // Parts: MENUS1, then the keys (each byte one key of the list above).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string messages = kl::fuzz::demoFile("KL.MSG");
+  static const std::string messages = kl::fuzz::sampleFile("KL.MSG");
   static const bool inertCommands = ::setenv("KL_SHELL", "/bin/true", 1) == 0;
   if (!inertCommands) std::abort();
   auto parts = kl::fuzz::inputParts(std::string_view(reinterpret_cast<const char*>(data), size), 2);

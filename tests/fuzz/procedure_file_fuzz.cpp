@@ -93,7 +93,7 @@ void run(kl::FileSystem& fs) {
 // The first byte chooses: even, the rest is a whole procedure file; odd, it is the text of
 // the statements, one per line, in a file the designer could have written.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string messages = kl::fuzz::demoFile("KL.MSG");
+  static const std::string messages = kl::fuzz::sampleFile("KL.MSG");
   auto& fs = kl::fuzz::scratchFiles();
   fs.writeWholeFile("KL.MSG", messages);
   for (const auto& [name, bytes] : itemsForm()) fs.writeWholeFile(name, bytes);

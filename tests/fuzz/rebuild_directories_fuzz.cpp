@@ -27,7 +27,7 @@ void checkSorted(kl::FileSystem& fs, std::string_view file, int length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string messages = kl::fuzz::demoFile("KL.MSG");
+  static const std::string messages = kl::fuzz::sampleFile("KL.MSG");
   auto parts = kl::fuzz::inputParts(std::string_view(reinterpret_cast<const char*>(data), size), std::size(kFiles));
   auto& fs = kl::fuzz::scratchFiles();
   fs.writeWholeFile("KL.MSG", messages);

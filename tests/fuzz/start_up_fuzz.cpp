@@ -25,9 +25,9 @@ void place(kl::FileSystem& fs, std::string_view name, std::string_view bytes) {
 // Parts: KL.CMD, KL.C0, KL.C1, MENUS.DAT, the start-up blocks of KL.MSG. An empty part
 // leaves its file out (KL.C1 is then made from KL.C0).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string messages = kl::fuzz::demoFile("KL.MSG");
-  static const std::string printers = kl::fuzz::demoFile("KL.PRS");
-  static const std::string relations = kl::fuzz::demoFile("KL.REL");
+  static const std::string messages = kl::fuzz::sampleFile("KL.MSG");
+  static const std::string printers = kl::fuzz::sampleFile("KL.PRS");
+  static const std::string relations = kl::fuzz::sampleFile("KL.REL");
   auto parts = kl::fuzz::inputParts(std::string_view(reinterpret_cast<const char*>(data), size), 5);
   auto& fs = kl::fuzz::scratchFiles();
   place(fs, "KL.OVL", "program");

@@ -15,6 +15,7 @@
 #include "main/storage/storage_messages.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
+#include "tests/support/shipped_files.h"
 #include "tools/klmsg/message_source.h"
 
 namespace kl {
@@ -37,9 +38,8 @@ class ShippedMessageFile : public ::testing::Test {
   std::vector<std::string> lines(MessageBlock block) { return readMessageBlock(files_, "KL.MSG", block); }
   std::string line(MessageBlock block, int k) { return lines(block).at(static_cast<size_t>(k - 1)); }
 
-  std::string demo_ = environment("KL_BUILD_DIR") + "/demo";
-  PosixFileSystem files_{demo_};
-  std::string bytes_ = readWhole(demo_ + "/KL.MSG");
+  PosixFileSystem files_{testing::builtSampleDirectory()};
+  std::string bytes_ = testing::shippedFile("KL.MSG");
 };
 
 std::string joinedLines(const std::vector<std::string>& lines) {

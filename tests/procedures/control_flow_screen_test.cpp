@@ -60,8 +60,7 @@ const RunCase kRunCases[] = {
     {"loop_without_do", "LOOP\n", {}, "6: LOOP without DO"},
     {"else_without_if", "ELSE\n", {}, "6: ELSE without IF"},
     {"if_without_then", "IF X = 1\nY = 1\n", {}, "6: IF without THEN"},
-    {"later_statement_named", "SUBINDEX X AS 1\n", {}, "6: \"SUBINDEX X AS 1\" is not available yet"},
-    {"later_command_named", "SHOW PICKLIST 20\n", {}, "6: \"SHOW PICKLIST 20\" is not available yet"},
+    {"show_picklist_without_files_returns_at_once", "SHOW PICKLIST 20\nX = 1\n", {{"X", "1"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Procedures, ProcedureRunCase, ::testing::ValuesIn(kRunCases));

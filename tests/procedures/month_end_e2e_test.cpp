@@ -3,22 +3,16 @@
 // interpreter, waits for a key and gives the batch its screen back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(MonthEndBatch, ExportsTheDataFilesAndShowsTheExportThroughTheShell) {
   testing::TempDirectory dir;
-  fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  ASSERT_TRUE(fs::exists(demo / "MONTHEXP.PRO")) << "the build assembles " << demo;
-  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::remove(dir.file("KL.CMD"));
+  testing::copyBuiltSample(dir.path());
   testing::TmuxSession term("KLP=harbour ./KL", dir.path());
   ASSERT_TRUE(term.waitFor("6   Month end", 15000)) << term.capture();
   term.sendKeys("6", true);

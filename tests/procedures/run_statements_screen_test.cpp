@@ -51,17 +51,17 @@ TEST(ProcedureRecall, RunsAgainAfterTheInputScreen) {
   EXPECT_EQ(f.end().endRequest, 0);
 }
 
-TEST(ProcedureInputForm, FieldsAreBlankUntilTheInputScreenExists) {
+TEST(ProcedureInputForm, FieldsLeftBlankOnTheInputScreenAreBlankInTheRun) {
   testing::ProcedureFixture f;
   f.source("ask.form",
            "input form ASK\npage\n[ACCOUNT ] [NAME      ]\nend page\nfield ACCOUNT\n  type INTEGER\nfield NAME\n");
   f.procedure("ASK", "Ask", kVariables + "X = INPUT.ACCOUNT + 1\nT = Jointext(\"<\", INPUT.NAME, \">\")\n");
   f.build();
+  f.terminal.type("{F2}");
   f.run("Ask");
   EXPECT_EQ(f.value("INPUT.ACCOUNT"), "blank");
   EXPECT_EQ(f.value("INPUT.NAME"), "");
-  EXPECT_EQ(f.value("FUN_KEY"), "-1");
-  EXPECT_EQ(f.value("CUR_FLD"), "0");
+  EXPECT_EQ(f.value("FUN_KEY"), "2");
   EXPECT_EQ(f.value("X"), "1");
   EXPECT_EQ(f.value("T"), "<>");
 }
@@ -82,6 +82,7 @@ TEST(ProcedureDeriveOff, TakesEffectInTheBlocksThatBeginUnderItAndEndsWithThem) 
               "DO\nINPUT.QTY = 5\nE = INPUT.TOTAL\nEXIT DO\nLOOP\n"
               "INPUT.QTY = 6\nG = INPUT.TOTAL\nEXIT DO\nLOOP\n");
   f.build();
+  f.terminal.type("{F2}");
   f.run("Ask");
   for (const auto& [name, total] :
        std::map<std::string, std::string>{{"A", "2"}, {"B", "2"}, {"C", "6"}, {"D", "8"}, {"E", "8"}, {"G", "12"}})

@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "main/storage/index_store.h"
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tmux_session.h"
@@ -24,15 +24,10 @@
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SampleProcedures : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::path demo = fs::absolute(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-    ASSERT_TRUE(fs::exists(demo / "INTEREST.PRO")) << "the build assembles " << demo;
-    fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove(dir.file("KL.CMD"));
+    testing::copyBuiltSample(dir.path());
     term = std::make_unique<testing::TmuxSession>("KLP=harbour ./KL", dir.path());
     ASSERT_TRUE(term->waitFor("5   Reports", 15000)) << term->capture();
     term->sendKeys("5", true);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/startup/startup_fixture.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/tmux_session.h"
 
 namespace kl {
@@ -17,8 +18,7 @@ void prepareDirectory(const testing::TempDirectory& dir) {
   testing::writeSystemFiles(dir);
   dir.write("MENUS.DAT", testing::menuDefinitions(testing::twoUserMenus()));
   fs::path bin = fs::absolute(testing::TmuxSession::binDirectory());
-  for (const char* shipped : {"KL.MSG", "KL.PRS", "KL.C0"})
-    fs::copy_file(bin.parent_path() / "demo" / shipped, dir.file(shipped), fs::copy_options::overwrite_existing);
+  for (const char* shipped : {"KL.MSG", "KL.PRS", "KL.C0"}) dir.write(shipped, testing::shippedFile(shipped));
   fs::remove(dir.file("KL.OVL"));
   fs::create_symlink(bin / "KL.OVL", dir.file("KL.OVL"));
 }

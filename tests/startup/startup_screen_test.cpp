@@ -3,20 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "main/shell/menu_records.h"
 #include "main/storage/form_storage.h"
 #include "main/storage/recover_interrupted_work.h"
 #include "platform/bytes.h"
 #include "tests/startup/startup_fixture.h"
+#include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
-#include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::StartupSystem;
 
 std::string currentMenuName(const SystemState& state) { return trimRight(decodeMenuRecord(state.currentMenu).name); }
@@ -97,8 +95,7 @@ TEST(StartUp, ChangeDirectoriesLogsInAgainThroughThePrompt) {
 TEST(StartUp, AnInterruptedPackOfTheMenusIsFinishedBeforeTheLogIn) {
   std::vector<testing::MenuSpec> menus = testing::twoUserMenus();  // Accounts, then Main
   StartupSystem s(menus);
-  fs::path demo = fs::path(testing::TmuxSession::binDirectory()).parent_path() / "demo";
-  fs::copy_file(demo / "KL.MEN", s.dir.file("KL.MEN"));
+  s.dir.write("KL.MEN", testing::shippedFile("KL.MEN"));
   s.files.rename("MENUS.DAT", "MENUS.PAK");
   s.dir.write("MENUS.DAT", testing::menuDefinition(menus[0]));
   ::setenv("KLP", "boss", 1);

@@ -34,7 +34,7 @@ struct HeadlessSystem {
   std::string shown(int r, int from, int to) const;
   // Selects a colour scheme for the roles without any file.
   void useScheme(int scheme);
-  // Copies files of the system directory the build assembles (build/demo) into dir.
+  // Copies files of the sample as the build made it into dir.
   void copyShippedFiles(const std::vector<std::string>& names);
 };
 

@@ -18,7 +18,7 @@ HeadlessResult runHeadless(SystemState& state, FormStorage& storage, const Headl
   }
   std::string refusal;
   InterpreterParts parts;
-  parts.inputScreen = presetInput(request.presets, refusal);
+  parts.inputScreen = presetInput(storage, request.presets, refusal);
   ProcedureServices services = procedureServices(storage, parts);
   services.viewer = [&result](SystemState&, const std::string& file, const std::string&) {
     result.screenOutput.push_back(file);

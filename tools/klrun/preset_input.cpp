@@ -2,6 +2,7 @@
 
 #include "main/console/system_state.h"
 #include "main/formula/stored_value.h"
+#include "main/procedures/input_screen.h"
 #include "platform/bytes.h"
 
 namespace kl::run {
@@ -31,16 +32,16 @@ std::string fill(SystemState& state, ProcedureInput& input, const std::vector<Pr
 
 }  // namespace
 
-InputScreen presetInput(std::vector<PresetValue> presets, std::string& refusal) {
-  return [presets = std::move(presets), &refusal](SystemState& state, ProcedureInput& input, bool recalled) {
+InputScreen presetInput(FormStorage& storage, std::vector<PresetValue> presets, std::string& refusal) {
+  return [&storage, presets = std::move(presets), &refusal](SystemState& state, ProcedureInput& input, bool recalled) {
     if (recalled) {
       refusal = "the procedure recalls its input screen, which needs a terminal";
       state.errorFlag = ErrorFlag::Set;
       return;
     }
-    blankInput(state, input, false);
-    if (state.errorFlag == ErrorFlag::Set) {
+    if (!blankInput(state, storage, input)) {
       refusal = "the input form " + input.base + ".DEF cannot be loaded";
+      state.errorFlag = ErrorFlag::Set;
       return;
     }
     refusal = fill(state, input, presets);

@@ -7,6 +7,10 @@
 
 #include "main/procedures/procedure_input.h"
 
+namespace kl {
+struct FormStorage;
+}
+
 namespace kl::run {
 
 struct PresetValue {
@@ -17,6 +21,6 @@ struct PresetValue {
 // The input screen; a refusal (an unknown field, a value the field cannot take, a
 // mandatory field left blank, an input screen recalled) sets the error flag and leaves
 // its reason in refusal.
-InputScreen presetInput(std::vector<PresetValue> presets, std::string& refusal);
+InputScreen presetInput(FormStorage& storage, std::vector<PresetValue> presets, std::string& refusal);
 
 }  // namespace kl::run
