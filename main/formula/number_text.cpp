@@ -1,5 +1,6 @@
 #include "main/formula/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -46,10 +47,13 @@ bool isCleanNumber(std::string_view text) {
 }  // namespace
 
 double numericValue(std::string_view text) {
-  if (isCleanNumber(text)) {
+  // A number text with its leading blank (" 12.5", as results are written) is clean after it.
+  std::string_view body = text;
+  while (!body.empty() && isBlank(body.front())) body.remove_prefix(1);
+  if (isCleanNumber(body)) {
     double value = 0;
-    std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (read.ec == std::errc{} && read.ptr == text.data() + text.size()) return value;
+    std::from_chars_result read = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (read.ec == std::errc{} && read.ptr == body.data() + body.size()) return value;
   }
   std::string clean;
   size_t i = 0;
@@ -134,6 +138,48 @@ bool plainDecimalLosesMagnitude(double value) {
   if (text.size() <= 15) return false;
   size_t point = text.find('.');
   return point == std::string::npos || point + 1 > 15;
+}
+
+namespace {
+
+// A magnitude from 1 to below 10^15 whose shortest text that reads back as it has at
+// most 16 digits is its own 16-digit rounding's value: that rounding is at least as near
+// to it as the shortest text, and the interval of texts that read back as it is
+// symmetric (powers of two, where it is not, are whole numbers here and written exactly).
+// With the point at most 15 places in, the text never needs more than 16 positions.
+bool entersUnchanged(double magnitude) {
+  if (!(magnitude >= 1 && magnitude < 1e15)) return false;
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* p = buffer; p < written.ptr && *p != 'e'; ++p) digits += isDigit(*p) ? 1 : 0;
+  return digits <= 16;
+}
+
+}  // namespace
+
+std::optional<double> enteredNumber(double value) {
+  if (value == 0 || !std::isfinite(value)) return 0.0;
+  if (entersUnchanged(std::fabs(value))) return value;
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 15);
+  const char* e = buffer;
+  int digits = 0, significant = 0;
+  for (; e < written.ptr && *e != 'e'; ++e) {
+    if (!isDigit(*e)) continue;
+    ++digits;
+    if (*e != '0') significant = digits;
+  }
+  if (e == written.ptr) return std::nullopt;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
+  int width = exponent >= 0 ? std::max(exponent + 1, significant) : -exponent - 1 + significant;
+  if (width > 16) return std::nullopt;
+  double magnitude = 0;
+  std::from_chars(buffer, written.ptr, magnitude);
+  return value < 0 ? -magnitude : magnitude;
 }
 
 // The digits are worked out once: every field a formula reads passes through here.

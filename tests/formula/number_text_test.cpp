@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "main/storage/decimal_digits.h"
@@ -90,14 +93,49 @@ TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
   }
 }
 
+// Numbers enter a formula as the value of their 16-digit text; most are that value already,
+// which a quick test finds. It must agree with writing and reading the text at the edges
+// (powers of two and ten, neighbours of each, the ends of the quick range) and on random
+// numbers, random decimals and sums of decimals as loops make them.
+TEST(NumberTextTest, EnteredNumberIsTheValueOfItsSixteenDigitText) {
+  auto byText = [](double v) -> std::optional<double> {
+    if (v == 0 || !std::isfinite(v)) return 0.0;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15e", std::fabs(v));
+    DecimalDigits d = DecimalDigits::of(std::fabs(v));
+    if (d.plainWidth() > 16) return std::nullopt;
+    double read = std::strtod(text, nullptr);
+    return v < 0 ? -read : read;
+  };
+  std::vector<double> values = {1, 1e15, 0.1, 0.5, 9.999999999999999, 4503599627370496.0, 999999999999999.9};
+  for (int p = -60; p <= 60; ++p) values.push_back(std::ldexp(1.0, p));
+  for (int p = -20; p <= 20; ++p) values.push_back(std::pow(10.0, p));
+  std::srand(23);
+  double sum = 0;
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = (static_cast<uint64_t>(std::rand()) << 33) ^ (static_cast<uint64_t>(std::rand()) << 11) ^
+                    static_cast<uint64_t>(std::rand());
+    double random =
+        std::ldexp(1.0 + static_cast<double>(bits % (1ull << 52)) / 4503599627370496.0, std::rand() % 110 - 55);
+    double decimal = static_cast<double>(std::rand() % 10000000) / 100;
+    sum += decimal;
+    values.insert(values.end(), {random, decimal, sum, sum / 7});
+  }
+  for (size_t i = 0, n = values.size(); i < n; ++i)
+    values.insert(values.end(), {std::nextafter(values[i], 0.0), std::nextafter(values[i], 1e300)});
+  for (double v : values)
+    for (double signed_ : {v, -v}) EXPECT_EQ(enteredNumber(signed_), byText(signed_)) << signed_;
+}
+
 TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {
   struct Case {
     const char* text;
     double value;
   };
   const Case cases[] = {
-      {"12", 12}, {" 14", 14},   {"-.5", -0.5},    {"1 2", 12}, {"12abc", 12}, {"abc", 0}, {"", 0},        {"-", 0},
-      {".", 0},   {"1E3", 1000}, {"2.5d-1", 0.25}, {"1E", 1},   {"+7", 7},     {"3-4", 3}, {"1.2.3", 1.2},
+      {"12", 12},       {" 14", 14}, {"  -2.5", -2.5}, {" 1 2", 12}, {"-.5", -0.5},  {"1 2", 12},
+      {"12abc", 12},    {"abc", 0},  {"", 0},          {"-", 0},     {".", 0},       {"1E3", 1000},
+      {"2.5d-1", 0.25}, {"1E", 1},   {"+7", 7},        {"3-4", 3},   {"1.2.3", 1.2},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(numericValue("1E400")));
