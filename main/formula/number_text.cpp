@@ -44,6 +44,43 @@ bool isCleanNumber(std::string_view text) {
   return digits > 0 && i == text.size();
 }
 
+// The sign and the plain form of a magnitude's 16 significant digits in one string, the
+// text DecimalDigits::of(magnitude).plain() gives, written without its temporary strings:
+// every computed result passes through here. Nothing when the plain form would need more
+// than 16 digit positions.
+std::optional<std::string> signedPlainText(double magnitude, std::string_view sign) {
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
+  // "d.ddddddddddddddde+XX": 16 digits, then the exponent.
+  char digits[16];
+  digits[0] = buffer[0];
+  std::copy(buffer + 2, buffer + 17, digits + 1);
+  int count = 16;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int exponent = 0;
+  const char* e = buffer + 18;
+  std::from_chars(e + (*e == '+'), written.ptr, exponent);
+  int width = exponent >= 0 ? std::max(exponent + 1, count) : -exponent - 1 + count;
+  if (width > 16) return std::nullopt;
+  std::string text;
+  text.reserve(sign.size() + static_cast<size_t>(width) + 1);
+  text += sign;
+  if (exponent < 0) {
+    text += '.';
+    text.append(static_cast<size_t>(-exponent - 1), '0');
+    text.append(digits, static_cast<size_t>(count));
+  } else if (count <= exponent + 1) {
+    text.append(digits, static_cast<size_t>(count));
+    text.append(static_cast<size_t>(exponent + 1 - count), '0');
+  } else {
+    text.append(digits, static_cast<size_t>(exponent + 1));
+    text += '.';
+    text.append(digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
+  }
+  return text;
+}
+
 }  // namespace
 
 double numericValue(std::string_view text) {
@@ -114,9 +151,8 @@ std::string numberText(double value) {
   char buffer[24];
   if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
     return (value < 0 ? "-" : " ") + std::string(*digits);
-  DecimalDigits d = DecimalDigits::of(std::fabs(value));
-  std::string body = d.plainWidth() > 16 ? exponentFrom(d) : d.plain();
-  return (value < 0 ? "-" : " ") + body;
+  if (std::optional<std::string> text = signedPlainText(std::fabs(value), value < 0 ? "-" : " ")) return *text;
+  return (value < 0 ? "-" : " ") + exponentFrom(DecimalDigits::of(std::fabs(value)));
 }
 
 namespace {
@@ -188,9 +224,8 @@ std::string formulaNumberText(double value) {
   char buffer[24];
   if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
     return (value < 0 ? "-" : "") + std::string(*digits);
-  DecimalDigits d = DecimalDigits::of(std::fabs(value));
-  std::string text = (value < 0 ? "-" : "") + d.plain();
-  return d.plainWidth() > 16 ? cutToFifteen(std::move(text)) : text;
+  if (std::optional<std::string> text = signedPlainText(std::fabs(value), value < 0 ? "-" : "")) return *text;
+  return cutToFifteen(plainNumberText(value));
 }
 
 }  // namespace kl

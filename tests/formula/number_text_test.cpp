@@ -93,20 +93,10 @@ TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
   }
 }
 
-// Numbers enter a formula as the value of their 16-digit text; most are that value already,
-// which a quick test finds. It must agree with writing and reading the text at the edges
-// (powers of two and ten, neighbours of each, the ends of the quick range) and on random
-// numbers, random decimals and sums of decimals as loops make them.
-TEST(NumberTextTest, EnteredNumberIsTheValueOfItsSixteenDigitText) {
-  auto byText = [](double v) -> std::optional<double> {
-    if (v == 0 || !std::isfinite(v)) return 0.0;
-    char text[40];
-    std::snprintf(text, sizeof text, "%.15e", std::fabs(v));
-    DecimalDigits d = DecimalDigits::of(std::fabs(v));
-    if (d.plainWidth() > 16) return std::nullopt;
-    double read = std::strtod(text, nullptr);
-    return v < 0 ? -read : read;
-  };
+// Powers of two and ten with their neighbours, and random numbers, random decimals and
+// running sums of decimals as loops make them, with their neighbours: the quick ways to
+// number texts must agree with the general ones on all of them.
+std::vector<double> edgeAndRandomNumbers() {
   std::vector<double> values = {1, 1e15, 0.1, 0.5, 9.999999999999999, 4503599627370496.0, 999999999999999.9};
   for (int p = -60; p <= 60; ++p) values.push_back(std::ldexp(1.0, p));
   for (int p = -20; p <= 20; ++p) values.push_back(std::pow(10.0, p));
@@ -123,8 +113,40 @@ TEST(NumberTextTest, EnteredNumberIsTheValueOfItsSixteenDigitText) {
   }
   for (size_t i = 0, n = values.size(); i < n; ++i)
     values.insert(values.end(), {std::nextafter(values[i], 0.0), std::nextafter(values[i], 1e300)});
-  for (double v : values)
+  return values;
+}
+
+// Numbers enter a formula as the value of their 16-digit text; most are that value
+// already, which a quick test finds.
+TEST(NumberTextTest, EnteredNumberIsTheValueOfItsSixteenDigitText) {
+  auto byText = [](double v) -> std::optional<double> {
+    if (v == 0 || !std::isfinite(v)) return 0.0;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15e", std::fabs(v));
+    DecimalDigits d = DecimalDigits::of(std::fabs(v));
+    if (d.plainWidth() > 16) return std::nullopt;
+    double read = std::strtod(text, nullptr);
+    return v < 0 ? -read : read;
+  };
+  for (double v : edgeAndRandomNumbers())
     for (double signed_ : {v, -v}) EXPECT_EQ(enteredNumber(signed_), byText(signed_)) << signed_;
+}
+
+// Number texts are written straight from the 16 digits; they are the texts of the digits.
+TEST(NumberTextTest, NumberTextsAreThePlainFormsOfTheDigits) {
+  for (double v : edgeAndRandomNumbers()) {
+    for (double signed_ : {v, -v}) {
+      DecimalDigits d = DecimalDigits::of(std::fabs(signed_));
+      std::string sign = signed_ < 0 ? "-" : "";
+      if (d.plainWidth() <= 16) {
+        EXPECT_EQ(numberText(signed_), (signed_ < 0 ? "-" : " ") + d.plain()) << signed_;
+        EXPECT_EQ(formulaNumberText(signed_), sign + d.plain()) << signed_;
+      } else {
+        EXPECT_NE(numberText(signed_).find('D'), std::string::npos) << signed_;
+        EXPECT_EQ(formulaNumberText(signed_), plainDecimal(signed_)) << signed_;
+      }
+    }
+  }
 }
 
 TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {
