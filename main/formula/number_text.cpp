@@ -178,13 +178,26 @@ bool plainDecimalLosesMagnitude(double value) {
 
 namespace {
 
-// A magnitude from 1 to below 10^15 whose shortest text that reads back as it has at
-// most 16 digits is its own 16-digit rounding's value: that rounding is at least as near
-// to it as the shortest text, and the interval of texts that read back as it is
-// symmetric (powers of two, where it is not, are whole numbers here and written exactly).
-// With the point at most 15 places in, the text never needs more than 16 positions.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// True when the whole number n (below 2^53, so at most 16 digits) times 10^-d reads back
+// as the magnitude: n / 10^d is then its nearest double, as reading the text gives.
+bool readsBackAs(double magnitude, double n, int d) {
+  return n < 9007199254740992.0 && n / kPowersOfTen[d] == magnitude;
+}
+
+// A magnitude from 1 to below 10^15 that some text of at most 16 digits reads back as is
+// its own 16-digit rounding's value: that rounding is at least as near to it as the text,
+// and the interval of texts that read back as it is symmetric (powers of two, where it is
+// not, are whole numbers here and written exactly). With the point at most 15 places in,
+// the text never needs more than 16 positions. The text is looked for first as the whole
+// number nearest to the magnitude's 16 digits, then as the shortest text.
 bool entersUnchanged(double magnitude) {
   if (!(magnitude >= 1 && magnitude < 1e15)) return false;
+  int e = 0;
+  while (e < 14 && magnitude >= kPowersOfTen[e + 1]) ++e;
+  if (readsBackAs(magnitude, std::nearbyint(magnitude * kPowersOfTen[15 - e]), 15 - e)) return true;
   char buffer[40];
   std::to_chars_result written =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
