@@ -44,23 +44,53 @@ bool isCleanNumber(std::string_view text) {
   return digits > 0 && i == text.size();
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The decimal exponent of the first digit of a magnitude from 1 to below 10^15.
+int decimalExponent(double magnitude) {
+  int e = 0;
+  while (e < 14 && magnitude >= kPowersOfTen[e + 1]) ++e;
+  return e;
+}
+
+// The 16 significant digits of a magnitude, correctly rounded as "%.15e" writes them, and
+// the decimal exponent of the first. From 1 to below 10^15 they are the whole number
+// nearest to the magnitude times 10^(15 - exponent), when that product (exactly the sum of
+// its double and the rounding error fma gives) lies clearly less than half from it.
+int sixteenDigits(double magnitude, char (&digits)[16]) {
+  if (magnitude >= 1 && magnitude < 1e15) {
+    int e = decimalExponent(magnitude);
+    double scale = kPowersOfTen[15 - e];
+    double product = magnitude * scale;
+    double error = std::fma(magnitude, scale, -product);
+    double n = std::nearbyint(product);
+    if (n < 9007199254740992.0 && std::fabs(product - n) + std::fabs(error) < 0.49) {
+      std::to_chars(digits, digits + 16, static_cast<int64_t>(n));
+      return e;
+    }
+  }
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
+  // "d.ddddddddddddddde+XX": 16 digits, then the exponent.
+  digits[0] = buffer[0];
+  std::copy(buffer + 2, buffer + 17, digits + 1);
+  int exponent = 0;
+  const char* e = buffer + 18;
+  std::from_chars(e + (*e == '+'), written.ptr, exponent);
+  return exponent;
+}
+
 // The sign and the plain form of a magnitude's 16 significant digits in one string, the
 // text DecimalDigits::of(magnitude).plain() gives, written without its temporary strings:
 // every computed result passes through here. Nothing when the plain form would need more
 // than 16 digit positions.
 std::optional<std::string> signedPlainText(double magnitude, std::string_view sign) {
-  char buffer[40];
-  std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
-  // "d.ddddddddddddddde+XX": 16 digits, then the exponent.
   char digits[16];
-  digits[0] = buffer[0];
-  std::copy(buffer + 2, buffer + 17, digits + 1);
+  int exponent = sixteenDigits(magnitude, digits);
   int count = 16;
   while (count > 1 && digits[count - 1] == '0') --count;
-  int exponent = 0;
-  const char* e = buffer + 18;
-  std::from_chars(e + (*e == '+'), written.ptr, exponent);
   int width = exponent >= 0 ? std::max(exponent + 1, count) : -exponent - 1 + count;
   if (width > 16) return std::nullopt;
   std::string text;
@@ -178,9 +208,6 @@ bool plainDecimalLosesMagnitude(double value) {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // True when the whole number n (below 2^53, so at most 16 digits) times 10^-d reads back
 // as the magnitude: n / 10^d is then its nearest double, as reading the text gives.
 bool readsBackAs(double magnitude, double n, int d) {
@@ -195,8 +222,7 @@ bool readsBackAs(double magnitude, double n, int d) {
 // number nearest to the magnitude's 16 digits, then as the shortest text.
 bool entersUnchanged(double magnitude) {
   if (!(magnitude >= 1 && magnitude < 1e15)) return false;
-  int e = 0;
-  while (e < 14 && magnitude >= kPowersOfTen[e + 1]) ++e;
+  int e = decimalExponent(magnitude);
   if (readsBackAs(magnitude, std::nearbyint(magnitude * kPowersOfTen[15 - e]), 15 - e)) return true;
   char buffer[40];
   std::to_chars_result written =

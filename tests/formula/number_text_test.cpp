@@ -109,7 +109,10 @@ std::vector<double> edgeAndRandomNumbers() {
         std::ldexp(1.0 + static_cast<double>(bits % (1ull << 52)) / 4503599627370496.0, std::rand() % 110 - 55);
     double decimal = static_cast<double>(std::rand() % 10000000) / 100;
     sum += decimal;
-    values.insert(values.end(), {random, decimal, sum, sum / 7});
+    // A 17th digit of 5: the 16-digit rounding is closest to a tie.
+    double tie = (static_cast<double>(bits % 9000000000000000ull + 1000000000000000ull) + 0.5) /
+                 std::pow(10.0, std::rand() % 16);
+    values.insert(values.end(), {random, decimal, sum, sum / 7, tie});
   }
   for (size_t i = 0, n = values.size(); i < n; ++i)
     values.insert(values.end(), {std::nextafter(values[i], 0.0), std::nextafter(values[i], 1e300)});
