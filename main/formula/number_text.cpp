@@ -47,6 +47,30 @@ bool isCleanNumber(std::string_view text) {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The value of [-]digits[.digits] with at most 15 digits: the whole number of its digits
+// and the power of ten of its decimals are exact, so their quotient is the nearest double
+// to the text, the value reading it gives.
+std::optional<double> shortCleanNumber(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  size_t i = negative ? 1 : 0;
+  int digits = 0, decimals = 0;
+  int64_t whole = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!isDigit(c) || ++digits > 15) return std::nullopt;
+    whole = whole * 10 + (c - '0');
+    decimals += point ? 1 : 0;
+  }
+  if (digits == 0) return std::nullopt;
+  double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+  return negative ? -value : value;
+}
+
 // The decimal exponent of the first digit of a magnitude from 1 to below 10^15.
 int decimalExponent(double magnitude) {
   int e = 0;
@@ -117,6 +141,7 @@ double numericValue(std::string_view text) {
   // A number text with its leading blank (" 12.5", as results are written) is clean after it.
   std::string_view body = text;
   while (!body.empty() && isBlank(body.front())) body.remove_prefix(1);
+  if (std::optional<double> value = shortCleanNumber(body)) return *value;
   if (isCleanNumber(body)) {
     double value = 0;
     std::from_chars_result read = std::from_chars(body.data(), body.data() + body.size(), value);

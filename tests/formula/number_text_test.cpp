@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "main/storage/decimal_digits.h"
@@ -148,6 +150,24 @@ TEST(NumberTextTest, NumberTextsAreThePlainFormsOfTheDigits) {
         EXPECT_NE(numberText(signed_).find('D'), std::string::npos) << signed_;
         EXPECT_EQ(formulaNumberText(signed_), plainDecimal(signed_)) << signed_;
       }
+    }
+  }
+}
+
+// Short number texts are read as a quotient of their digits by a power of ten; it must be
+// the nearest double, as strtod reads it, for texts of every length and position of the point.
+TEST(NumberTextTest, NumericValueReadsNumberTextsAsTheNearestNumber) {
+  for (double v : edgeAndRandomNumbers()) {
+    std::vector<std::string> texts = {numberText(v), formulaNumberText(-v)};
+    for (int decimals : {0, 2, 5, 9, 14}) {
+      char text[400];
+      std::snprintf(text, sizeof text, "%.*f", decimals, v);
+      texts.push_back(text);
+    }
+    for (std::string& text : texts) {
+      double value = numericValue(text);
+      std::replace(text.begin(), text.end(), 'D', 'E');  // strtod's exponent letter
+      EXPECT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
     }
   }
 }
