@@ -28,19 +28,8 @@ using design::Remedy;
 
 class DataCheck : public ::testing::Test {
  public:
-  static void SetUpTestSuite() {
-    built_ = new testing::TempDirectory;
-    testing::buildFolders({testing::projectFolder("data/system"), testing::projectFolder("data/sample")},
-                          built_->path() + "/demo");
-    sample_ = new std::map<std::string, std::string>(testing::snapshot(built_->path() + "/demo"));
-    // The shipped files the designer does not write: the directory rebuild reads its
-    // patterns from the message file.
-    for (const char* name : {"KL.MSG", "KL.C0"}) (*sample_)[name] = testing::shippedFile(name);
-  }
-  static void TearDownTestSuite() {
-    delete sample_;
-    delete built_;
-  }
+  static void SetUpTestSuite() { sample_ = new std::map<std::string, std::string>(testing::sampleSnapshot()); }
+  static void TearDownTestSuite() { delete sample_; }
 
   DataCheck() : files(dir.path()), storage(files, report) { testing::restoreSnapshot(dir.path(), *sample_); }
 
@@ -68,7 +57,6 @@ class DataCheck : public ::testing::Test {
     return {};
   }
 
-  static testing::TempDirectory* built_;
   static std::map<std::string, std::string>* sample_;
   testing::TempDirectory dir;
   PosixFileSystem files;
@@ -76,7 +64,6 @@ class DataCheck : public ::testing::Test {
   FormStorage storage;
 };
 
-testing::TempDirectory* DataCheck::built_ = nullptr;
 std::map<std::string, std::string>* DataCheck::sample_ = nullptr;
 
 std::string listed(const CheckResult& result) {

@@ -8,6 +8,7 @@
 #include "main/storage/form_locks.h"
 #include "main/storage/maintenance_lock.h"
 #include "platform/posix_file_system.h"
+#include "tests/support/shipped_files.h"
 #include "tools/kldesign/application.h"
 
 namespace kl::testing {
@@ -94,6 +95,14 @@ void restoreSnapshot(const std::string& dir, const std::map<std::string, std::st
   std::filesystem::remove_all(dir);
   std::filesystem::create_directory(dir);
   for (const auto& [name, bytes] : files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+}
+
+std::map<std::string, std::string> sampleSnapshot() {
+  TempDirectory built;
+  buildFolders({projectFolder("data/system"), projectFolder("data/sample")}, built.path() + "/demo");
+  std::map<std::string, std::string> sample = snapshot(built.path() + "/demo");
+  for (const char* name : {"KL.MSG", "KL.C0"}) sample[name] = shippedFile(name);
+  return sample;
 }
 
 }  // namespace kl::testing

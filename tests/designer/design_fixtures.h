@@ -46,4 +46,9 @@ design::BuildReport buildFolders(FileSystem& files, const std::vector<std::strin
 std::map<std::string, std::string> snapshot(const std::string& dir);
 void restoreSnapshot(const std::string& dir, const std::map<std::string, std::string>& files);
 
+// The sample application built afresh from its sources, with the shipped files the
+// designer does not write (the message file, whose patterns the directory rebuild reads,
+// and the common settings), as a snapshot.
+std::map<std::string, std::string> sampleSnapshot();
+
 }  // namespace kl::testing

@@ -98,17 +98,8 @@ TEST(DbfTable, HeaderFieldsAndRecordsAsDbaseLaysThemOut) {
 // The built sample, restored for each test.
 class SampleExport : public ::testing::Test {
  public:
-  static void SetUpTestSuite() {
-    built_ = new testing::TempDirectory;
-    testing::buildFolders({testing::projectFolder("data/system"), testing::projectFolder("data/sample")},
-                          built_->path() + "/demo");
-    sample_ = new std::map<std::string, std::string>(testing::snapshot(built_->path() + "/demo"));
-    for (const char* name : {"KL.MSG", "KL.C0"}) (*sample_)[name] = testing::shippedFile(name);
-  }
-  static void TearDownTestSuite() {
-    delete sample_;
-    delete built_;
-  }
+  static void SetUpTestSuite() { sample_ = new std::map<std::string, std::string>(testing::sampleSnapshot()); }
+  static void TearDownTestSuite() { delete sample_; }
 
   SampleExport() : files(dir.path()), storage(files, report) { testing::restoreSnapshot(dir.path(), *sample_); }
 
@@ -135,11 +126,9 @@ class SampleExport : public ::testing::Test {
   PosixFileSystem files;
   testing::StorageReportLog report;
   FormStorage storage;
-  static testing::TempDirectory* built_;
   static std::map<std::string, std::string>* sample_;
 };
 
-testing::TempDirectory* SampleExport::built_ = nullptr;
 std::map<std::string, std::string>* SampleExport::sample_ = nullptr;
 
 TEST_F(SampleExport, FileOrderIndexOrderAndTheDeletedRecords) {
