@@ -194,15 +194,15 @@ std::optional<double> PreparedFormula::termValue(FormulaEngine& engine, const Te
 
 std::optional<double> PreparedFormula::expressionValue(FormulaEngine& engine, const Expression& e,
                                                        int fieldNumber) const {
-  std::vector<Operand> operands;
-  operands.reserve(e.terms.size());
+  std::vector<Operand>& operands = e.workOperands;
+  operands.clear();
   for (const Term& term : e.terms) {
     std::optional<double> value = termValue(engine, term, fieldNumber);
     if (!value) return std::nullopt;
     operands.push_back(numberOperand(*value));
   }
-  std::vector<char> ops = e.operators;
-  return reduceOperands(operands, ops).value;
+  e.workOperators.assign(e.operators.begin(), e.operators.end());
+  return reduceOperands(operands, e.workOperators).value;
 }
 
 // As a function receives it: a single operand as it stood (checked for overflow), else
