@@ -1,5 +1,6 @@
 #include "main/formula/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -43,13 +44,108 @@ bool isCleanNumber(std::string_view text) {
   return digits > 0 && i == text.size();
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of [-]digits[.digits] with at most 15 digits: the whole number of its digits
+// and the power of ten of its decimals are exact, so their quotient is the nearest double
+// to the text, the value reading it gives.
+std::optional<double> shortCleanNumber(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  size_t i = negative ? 1 : 0;
+  int digits = 0, decimals = 0;
+  int64_t whole = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!isDigit(c) || ++digits > 15) return std::nullopt;
+    whole = whole * 10 + (c - '0');
+    decimals += point ? 1 : 0;
+  }
+  if (digits == 0) return std::nullopt;
+  double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+  return negative ? -value : value;
+}
+
+// The decimal exponent of the first digit of a magnitude from 1 to below 10^15.
+int decimalExponent(double magnitude) {
+  int e = 0;
+  while (e < 14 && magnitude >= kPowersOfTen[e + 1]) ++e;
+  return e;
+}
+
+// The 16 significant digits of a magnitude, correctly rounded as "%.15e" writes them, and
+// the decimal exponent of the first. From 1 to below 10^15 they are the whole number
+// nearest to the magnitude times 10^(15 - exponent), when that product (exactly the sum of
+// its double and the rounding error fma gives) lies clearly less than half from it.
+int sixteenDigits(double magnitude, char (&digits)[16]) {
+  if (magnitude >= 1 && magnitude < 1e15) {
+    int e = decimalExponent(magnitude);
+    double scale = kPowersOfTen[15 - e];
+    double product = magnitude * scale;
+    double error = std::fma(magnitude, scale, -product);
+    double n = std::nearbyint(product);
+    if (n < 9007199254740992.0 && std::fabs(product - n) + std::fabs(error) < 0.49) {
+      std::to_chars(digits, digits + 16, static_cast<int64_t>(n));
+      return e;
+    }
+  }
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
+  // "d.ddddddddddddddde+XX": 16 digits, then the exponent.
+  digits[0] = buffer[0];
+  std::copy(buffer + 2, buffer + 17, digits + 1);
+  int exponent = 0;
+  const char* e = buffer + 18;
+  std::from_chars(e + (*e == '+'), written.ptr, exponent);
+  return exponent;
+}
+
+// The sign and the plain form of a magnitude's 16 significant digits in one string, the
+// text DecimalDigits::of(magnitude).plain() gives, written without its temporary strings:
+// every computed result passes through here. Nothing when the plain form would need more
+// than 16 digit positions.
+std::optional<std::string> signedPlainText(double magnitude, std::string_view sign) {
+  char digits[16];
+  int exponent = sixteenDigits(magnitude, digits);
+  int count = 16;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int width = exponent >= 0 ? std::max(exponent + 1, count) : -exponent - 1 + count;
+  if (width > 16) return std::nullopt;
+  std::string text;
+  text.reserve(sign.size() + static_cast<size_t>(width) + 1);
+  text += sign;
+  if (exponent < 0) {
+    text += '.';
+    text.append(static_cast<size_t>(-exponent - 1), '0');
+    text.append(digits, static_cast<size_t>(count));
+  } else if (count <= exponent + 1) {
+    text.append(digits, static_cast<size_t>(count));
+    text.append(static_cast<size_t>(exponent + 1 - count), '0');
+  } else {
+    text.append(digits, static_cast<size_t>(exponent + 1));
+    text += '.';
+    text.append(digits + exponent + 1, static_cast<size_t>(count - exponent - 1));
+  }
+  return text;
+}
+
 }  // namespace
 
 double numericValue(std::string_view text) {
-  if (isCleanNumber(text)) {
+  // A number text with its leading blank (" 12.5", as results are written) is clean after it.
+  std::string_view body = text;
+  while (!body.empty() && isBlank(body.front())) body.remove_prefix(1);
+  if (std::optional<double> value = shortCleanNumber(body)) return *value;
+  if (isCleanNumber(body)) {
     double value = 0;
-    std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (read.ec == std::errc{} && read.ptr == text.data() + text.size()) return value;
+    std::from_chars_result read = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (read.ec == std::errc{} && read.ptr == body.data() + body.size()) return value;
   }
   std::string clean;
   size_t i = 0;
@@ -110,9 +206,8 @@ std::string numberText(double value) {
   char buffer[24];
   if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
     return (value < 0 ? "-" : " ") + std::string(*digits);
-  DecimalDigits d = DecimalDigits::of(std::fabs(value));
-  std::string body = d.plainWidth() > 16 ? exponentFrom(d) : d.plain();
-  return (value < 0 ? "-" : " ") + body;
+  if (std::optional<std::string> text = signedPlainText(std::fabs(value), value < 0 ? "-" : " ")) return *text;
+  return (value < 0 ? "-" : " ") + exponentFrom(DecimalDigits::of(std::fabs(value)));
 }
 
 namespace {
@@ -136,15 +231,65 @@ bool plainDecimalLosesMagnitude(double value) {
   return point == std::string::npos || point + 1 > 15;
 }
 
+namespace {
+
+// True when the whole number n (below 2^53, so at most 16 digits) times 10^-d reads back
+// as the magnitude: n / 10^d is then its nearest double, as reading the text gives.
+bool readsBackAs(double magnitude, double n, int d) {
+  return n < 9007199254740992.0 && n / kPowersOfTen[d] == magnitude;
+}
+
+// A magnitude from 1 to below 10^15 that some text of at most 16 digits reads back as is
+// its own 16-digit rounding's value: that rounding is at least as near to it as the text,
+// and the interval of texts that read back as it is symmetric (powers of two, where it is
+// not, are whole numbers here and written exactly). With the point at most 15 places in,
+// the text never needs more than 16 positions. The text is looked for first as the whole
+// number nearest to the magnitude's 16 digits, then as the shortest text.
+bool entersUnchanged(double magnitude) {
+  if (!(magnitude >= 1 && magnitude < 1e15)) return false;
+  int e = decimalExponent(magnitude);
+  if (readsBackAs(magnitude, std::nearbyint(magnitude * kPowersOfTen[15 - e]), 15 - e)) return true;
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* p = buffer; p < written.ptr && *p != 'e'; ++p) digits += isDigit(*p) ? 1 : 0;
+  return digits <= 16;
+}
+
+}  // namespace
+
+std::optional<double> enteredNumber(double value) {
+  if (value == 0 || !std::isfinite(value)) return 0.0;
+  if (entersUnchanged(std::fabs(value))) return value;
+  char buffer[40];
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 15);
+  const char* e = buffer;
+  int digits = 0, significant = 0;
+  for (; e < written.ptr && *e != 'e'; ++e) {
+    if (!isDigit(*e)) continue;
+    ++digits;
+    if (*e != '0') significant = digits;
+  }
+  if (e == written.ptr) return std::nullopt;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
+  int width = exponent >= 0 ? std::max(exponent + 1, significant) : -exponent - 1 + significant;
+  if (width > 16) return std::nullopt;
+  double magnitude = 0;
+  std::from_chars(buffer, written.ptr, magnitude);
+  return value < 0 ? -magnitude : magnitude;
+}
+
 // The digits are worked out once: every field a formula reads passes through here.
 std::string formulaNumberText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";
   char buffer[24];
   if (std::optional<std::string_view> digits = wholeNumberDigits(value, buffer))
     return (value < 0 ? "-" : "") + std::string(*digits);
-  DecimalDigits d = DecimalDigits::of(std::fabs(value));
-  std::string text = (value < 0 ? "-" : "") + d.plain();
-  return d.plainWidth() > 16 ? cutToFifteen(std::move(text)) : text;
+  if (std::optional<std::string> text = signedPlainText(std::fabs(value), value < 0 ? "-" : "")) return *text;
+  return cutToFifteen(plainNumberText(value));
 }
 
 }  // namespace kl

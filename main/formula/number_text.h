@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as formulas and screens exchange them: texts read the way the system always
 // read them, and doubles written as number texts.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,10 @@ bool plainDecimalLosesMagnitude(double value);
 // The number text without its leading blank, in plain decimal form where the number
 // text would need an exponent: how a stored number enters a formula.
 std::string formulaNumberText(double value);
+
+// The value a number takes on entering a formula: the number of its text, which holds
+// 16 significant digits. Nothing when that text would be cut (more than 16 digit
+// positions), which only the text engine does.
+std::optional<double> enteredNumber(double value);
 
 }  // namespace kl

@@ -1,6 +1,5 @@
 #include "main/formula/prepared_formula.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "main/formula/arithmetic.h"
@@ -36,31 +35,6 @@ bool takesArguments(int function, size_t count) {
     case kRoundup: return count == 1 || count == 2;
     default: return false;
   }
-}
-
-// The value a number takes on entering a formula: the number of its text, which holds
-// 16 significant digits. Nothing when that text would be cut (more than 16 digit
-// positions), which only the text engine does.
-std::optional<double> enteredValue(double value) {
-  if (value == 0 || !std::isfinite(value)) return 0.0;
-  char buffer[40];
-  std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 15);
-  const char* e = buffer;
-  int digits = 0, significant = 0;
-  for (; e < written.ptr && *e != 'e'; ++e) {
-    if (!isDigit(*e)) continue;
-    ++digits;
-    if (*e != '0') significant = digits;
-  }
-  if (e == written.ptr) return std::nullopt;
-  int exponent = 0;
-  std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
-  int width = exponent >= 0 ? std::max(exponent + 1, significant) : -exponent - 1 + significant;
-  if (width > 16) return std::nullopt;
-  double magnitude = 0;
-  std::from_chars(buffer, written.ptr, magnitude);
-  return value < 0 ? -magnitude : magnitude;
 }
 
 // An operand as the engine splits it out of a formula's text: a "-" after an operator
@@ -215,20 +189,20 @@ std::optional<double> PreparedFormula::termValue(FormulaEngine& engine, const Te
   if (term.field == 0) return term.value;
   std::optional<double> stored = storedFieldNumber(engine, term.field);
   if (!stored) return std::nullopt;
-  return enteredValue(*stored);
+  return enteredNumber(*stored);
 }
 
 std::optional<double> PreparedFormula::expressionValue(FormulaEngine& engine, const Expression& e,
                                                        int fieldNumber) const {
-  std::vector<Operand> operands;
-  operands.reserve(e.terms.size());
+  std::vector<Operand>& operands = e.workOperands;
+  operands.clear();
   for (const Term& term : e.terms) {
     std::optional<double> value = termValue(engine, term, fieldNumber);
     if (!value) return std::nullopt;
     operands.push_back(numberOperand(*value));
   }
-  std::vector<char> ops = e.operators;
-  return reduceOperands(operands, ops).value;
+  e.workOperators.assign(e.operators.begin(), e.operators.end());
+  return reduceOperands(operands, e.workOperators).value;
 }
 
 // As a function receives it: a single operand as it stood (checked for overflow), else

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main/formula/arithmetic.h"
 #include "main/formula/character_sets.h"
 
 namespace kl {
@@ -38,6 +39,11 @@ class PreparedFormula {
   struct Expression {
     std::vector<Term> terms;
     std::vector<char> operators;
+    // The reduction's work lists, kept from one evaluation to the next: a loop evaluates
+    // the formula once per record. An expression never holds itself, so no evaluation of
+    // it is ever inside another.
+    mutable std::vector<Operand> workOperands;
+    mutable std::vector<char> workOperators;
   };
   class Reader;
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "main/storage/decimal_digits.h"
@@ -90,14 +95,92 @@ TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
   }
 }
 
+// Powers of two and ten with their neighbours, and random numbers, random decimals and
+// running sums of decimals as loops make them, with their neighbours: the quick ways to
+// number texts must agree with the general ones on all of them.
+std::vector<double> edgeAndRandomNumbers() {
+  std::vector<double> values = {1, 1e15, 0.1, 0.5, 9.999999999999999, 4503599627370496.0, 999999999999999.9};
+  for (int p = -60; p <= 60; ++p) values.push_back(std::ldexp(1.0, p));
+  for (int p = -20; p <= 20; ++p) values.push_back(std::pow(10.0, p));
+  std::srand(23);
+  double sum = 0;
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t bits = (static_cast<uint64_t>(std::rand()) << 33) ^ (static_cast<uint64_t>(std::rand()) << 11) ^
+                    static_cast<uint64_t>(std::rand());
+    double random =
+        std::ldexp(1.0 + static_cast<double>(bits % (1ull << 52)) / 4503599627370496.0, std::rand() % 110 - 55);
+    double decimal = static_cast<double>(std::rand() % 10000000) / 100;
+    sum += decimal;
+    // A 17th digit of 5: the 16-digit rounding is closest to a tie.
+    double tie = (static_cast<double>(bits % 9000000000000000ull + 1000000000000000ull) + 0.5) /
+                 std::pow(10.0, std::rand() % 16);
+    values.insert(values.end(), {random, decimal, sum, sum / 7, tie});
+  }
+  for (size_t i = 0, n = values.size(); i < n; ++i)
+    values.insert(values.end(), {std::nextafter(values[i], 0.0), std::nextafter(values[i], 1e300)});
+  return values;
+}
+
+// Numbers enter a formula as the value of their 16-digit text; most are that value
+// already, which a quick test finds.
+TEST(NumberTextTest, EnteredNumberIsTheValueOfItsSixteenDigitText) {
+  auto byText = [](double v) -> std::optional<double> {
+    if (v == 0 || !std::isfinite(v)) return 0.0;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15e", std::fabs(v));
+    DecimalDigits d = DecimalDigits::of(std::fabs(v));
+    if (d.plainWidth() > 16) return std::nullopt;
+    double read = std::strtod(text, nullptr);
+    return v < 0 ? -read : read;
+  };
+  for (double v : edgeAndRandomNumbers())
+    for (double signed_ : {v, -v}) EXPECT_EQ(enteredNumber(signed_), byText(signed_)) << signed_;
+}
+
+// Number texts are written straight from the 16 digits; they are the texts of the digits.
+TEST(NumberTextTest, NumberTextsAreThePlainFormsOfTheDigits) {
+  for (double v : edgeAndRandomNumbers()) {
+    for (double signed_ : {v, -v}) {
+      DecimalDigits d = DecimalDigits::of(std::fabs(signed_));
+      std::string sign = signed_ < 0 ? "-" : "";
+      if (d.plainWidth() <= 16) {
+        EXPECT_EQ(numberText(signed_), (signed_ < 0 ? "-" : " ") + d.plain()) << signed_;
+        EXPECT_EQ(formulaNumberText(signed_), sign + d.plain()) << signed_;
+      } else {
+        EXPECT_NE(numberText(signed_).find('D'), std::string::npos) << signed_;
+        EXPECT_EQ(formulaNumberText(signed_), plainDecimal(signed_)) << signed_;
+      }
+    }
+  }
+}
+
+// Short number texts are read as a quotient of their digits by a power of ten; it must be
+// the nearest double, as strtod reads it, for texts of every length and position of the point.
+TEST(NumberTextTest, NumericValueReadsNumberTextsAsTheNearestNumber) {
+  for (double v : edgeAndRandomNumbers()) {
+    std::vector<std::string> texts = {numberText(v), formulaNumberText(-v)};
+    for (int decimals : {0, 2, 5, 9, 14}) {
+      char text[400];
+      std::snprintf(text, sizeof text, "%.*f", decimals, v);
+      texts.push_back(text);
+    }
+    for (std::string& text : texts) {
+      double value = numericValue(text);
+      std::replace(text.begin(), text.end(), 'D', 'E');  // strtod's exponent letter
+      EXPECT_EQ(value, std::strtod(text.c_str(), nullptr)) << text;
+    }
+  }
+}
+
 TEST(NumberTextTest, NumericValueReadsAsTheSystemAlwaysDid) {
   struct Case {
     const char* text;
     double value;
   };
   const Case cases[] = {
-      {"12", 12}, {" 14", 14},   {"-.5", -0.5},    {"1 2", 12}, {"12abc", 12}, {"abc", 0}, {"", 0},        {"-", 0},
-      {".", 0},   {"1E3", 1000}, {"2.5d-1", 0.25}, {"1E", 1},   {"+7", 7},     {"3-4", 3}, {"1.2.3", 1.2},
+      {"12", 12},       {" 14", 14}, {"  -2.5", -2.5}, {" 1 2", 12}, {"-.5", -0.5},  {"1 2", 12},
+      {"12abc", 12},    {"abc", 0},  {"", 0},          {"-", 0},     {".", 0},       {"1E3", 1000},
+      {"2.5d-1", 0.25}, {"1E", 1},   {"+7", 7},        {"3-4", 3},   {"1.2.3", 1.2},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
   EXPECT_TRUE(std::isinf(numericValue("1E400")));
