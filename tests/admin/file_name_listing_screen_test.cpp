@@ -82,7 +82,7 @@ TEST(FileNameListing, FormsToTheScreenAreWrittenToTheListingFileAndShown) {
   EXPECT_EQ(s.viewedTitle, "File Names");
   std::string entry =
       std::string(18, ' ') + " 3" + std::string(6, ' ') + padText("Orders", 20) + "    " + padText("ORDERS", 12);
-  std::string heading = "                   No.                      Form Title              File Name";
+  std::string heading = "                   No.    Form Title              File Name                  ";
   EXPECT_EQ(s.dir.read("FORMS.R1"), kRule + "\r\n" + heading + "\r\n" + kRule + "\r\n" + s.text(6, 1, 62) + "\r\n" +
                                         s.text(7, 1, 62) + "\r\n" + entry + "\r\n" + kRule + "\r\n");
   EXPECT_TRUE(s.terminal.scriptDone());

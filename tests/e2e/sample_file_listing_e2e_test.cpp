@@ -35,9 +35,8 @@ TEST(SampleFileListing, TheFormsAreListedInTheViewer) {
     for (int k = 0; k < 77; ++k) line += "\u2550";
     return line;
   }();
-  std::string expected = rule + "\n" +
-                         "                   No.                      Form Title              File Name\n" + rule +
-                         "\n" + "                   1      Customers               CUSTOMER\n" +
+  std::string expected = rule + "\n" + "                   No.    Form Title              File Name\n" + rule + "\n" +
+                         "                   1      Customers               CUSTOMER\n" +
                          "                   2      Orders                  ORDERS\n" +
                          "                   3      Products                PRODUCT\n" + rule + "\n";
   EXPECT_NE(screen.find("Esc=Exit\n" + expected), std::string::npos) << screen;
