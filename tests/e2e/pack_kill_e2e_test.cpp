@@ -1,5 +1,5 @@
 // The real program packs a form of 20,000 records with two indexes, run from a batch
-// menu in its own process, and is killed with SIGKILL at 30 random moments of the pack.
+// menu in its own process, and is killed with SIGKILL at 30 random moments of the pack (10 under the sanitizers).
 // Each time the start-up recovery that follows gives the form every live record once, in
 // order, with indexes that agree; the last time the program's own next start does it.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "tests/faults/store_checks.h"
 #include "tests/storage/storage_fixtures.h"
 #include "tests/support/menu_fixtures.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/shipped_files.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
@@ -35,7 +36,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecords = 20000;
-constexpr int kKills = 30;
+constexpr int kKills = testing::kSanitizerBuild ? 10 : 30;
 constexpr size_t kLength = 3 + 20 + 8 + 20;  // NAME and AMOUNT indexed, NOTE
 
 // Every tenth record deleted; about one name in seven shared.

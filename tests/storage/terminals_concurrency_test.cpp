@@ -19,6 +19,7 @@
 #include "platform/posix_file_system.h"
 #include "tests/faults/store_checks.h"
 #include "tests/storage/storage_fixtures.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/storage_report_log.h"
 #include "tests/support/temp_directory.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kWriters = 4;
 constexpr int kWalkers = 2;
-constexpr int kOperations = 2000;
+constexpr int kOperations = testing::kSanitizerBuild ? 500 : 2000;
 const std::string kNames = "CUSTOMER.1";
 const std::string kAmounts = "CUSTOMER.2";
 
