@@ -73,8 +73,9 @@ kl::MainLoopServices menuLoopServices(kl::FormStorage& storage) {
   actions.add(action::BackupData, [](kl::SystemState& state, const kl::MenuItem&) { kl::backupData(state); });
   actions.add(action::RestoreData,
               [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::restoreData(state, storage); });
-  actions.add(action::Import,
-              [&storage](kl::SystemState& state, const kl::MenuItem&) { kl::importMenu(state, storage, nullptr); });
+  actions.add(action::Import, [&storage, viewer](kl::SystemState& state, const kl::MenuItem&) {
+    kl::importMenu(state, storage, viewer);
+  });
   services.recoverInterruptedWork = [&storage](kl::SystemState&) { kl::recoverInterruptedWork(storage); };
   return services;
 }

@@ -50,7 +50,7 @@ LoopLevel* levelOf(RecordLoops& loops, int forStatement) {
 // has been stopped.
 LoopLevel* newLevel(ProcedureRun& run) {
   RunState& s = run.state();
-  std::optional<ForSpecification> spec = parseForSpecification(run.statement().substr(4));
+  std::optional<ForClause> spec = parseForClause(run.statement().substr(4));
   if (!spec) {
     run.fail("Missing Right Bracket !");
     return nullptr;

@@ -26,8 +26,8 @@ void usePrivateFiles(FormDefinition& form, std::string_view terminalId) {
       form.fields[f].indexFile = privateEntriesName(form.fields[f].indexFile, 0, terminalId);
 }
 
-// The form of the level's specification, or nothing when the run has been stopped.
-std::optional<FormDefinition> loadLevelForm(ProcedureRun& run, const ForSpecification& spec) {
+// The form the level's FOR clause names, or nothing when the run has been stopped.
+std::optional<FormDefinition> loadLevelForm(ProcedureRun& run, const ForClause& spec) {
   SystemState& system = run.system();
   if (spec.form == "PICKLIST") return picklistForm(system.terminalId);
   std::string base;

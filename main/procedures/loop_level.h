@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main/procedures/deferred_indexes.h"
-#include "main/procedures/for_specification.h"
+#include "main/procedures/for_clause.h"
 #include "main/procedures/run_form.h"
 #include "main/procedures/subindex.h"
 #include "main/storage/form_definition.h"
@@ -28,7 +28,7 @@ struct LoopLevel {
   int forStatement = 0;   // the FOR that owns the level
   int nextStatement = 0;  // its NEXT; past the end when it has none
   int parent = 0;
-  ForSpecification spec;
+  ForClause spec;
   std::string prefix;
   bool picklist = false;
   bool writing = false;  // UPDATE RECORD or DELETE RECORD(S) in the loop's own body

@@ -8,7 +8,7 @@
 
 namespace kl {
 
-struct ForSpecification {
+struct ForClause {
   std::string form;       // upper case
   std::string directory;  // "" for the data directory, else ending in "\"
   std::string alias;
@@ -27,6 +27,6 @@ struct ForSpecification {
 };
 
 // Nothing when a "(" has no ")".
-std::optional<ForSpecification> parseForSpecification(std::string_view text);
+std::optional<ForClause> parseForClause(std::string_view text);
 
 }  // namespace kl

@@ -1,4 +1,4 @@
-#include "main/procedures/for_specification.h"
+#include "main/procedures/for_clause.h"
 
 #include "platform/bytes.h"
 
@@ -15,13 +15,13 @@ bool cutSuffix(std::string& text, std::string_view suffix) {
 }
 
 // The text after the criterion's field at the operator found at `at`.
-void split(ForSpecification& s, const std::string& criterion, size_t at, size_t length, const char* mode) {
+void split(ForClause& s, const std::string& criterion, size_t at, size_t length, const char* mode) {
   s.mode = mode;
   s.field = trim(criterion.substr(0, at));
   s.value = trim(criterion.substr(at + length));
 }
 
-void readCriterion(ForSpecification& s, std::string criterion) {
+void readCriterion(ForClause& s, std::string criterion) {
   std::string upper = upperCase(criterion);
   if (upper.compare(0, 8, "SUBINDEX") == 0) {
     char n = upper.size() > 8 ? upper[8] : ' ';
@@ -54,8 +54,8 @@ void readCriterion(ForSpecification& s, std::string criterion) {
 
 }  // namespace
 
-std::optional<ForSpecification> parseForSpecification(std::string_view text) {
-  ForSpecification s;
+std::optional<ForClause> parseForClause(std::string_view text) {
+  ForClause s;
   std::string spec = trim(text);
   size_t with = upperCase(spec).find(" WITH ");
   size_t open = spec.find('(');
