@@ -8,7 +8,11 @@ namespace kl {
 // width bytes from offset; what lies past the end of bytes reads as blanks.
 std::string fixedText(std::string_view bytes, size_t offset, size_t width);
 // The same into text, whose memory serves again (a scan reading record after record).
-void assignFixedText(std::string& text, std::string_view bytes, size_t offset, size_t width);
+inline void assignFixedText(std::string& text, std::string_view bytes, size_t offset, size_t width) {
+  std::string_view field = offset < bytes.size() ? bytes.substr(offset, width) : std::string_view{};
+  text.assign(field);
+  if (field.size() < width) text.resize(width, ' ');
+}
 // One character; a blank past the end.
 char fixedChar(std::string_view bytes, size_t offset);
 

@@ -142,8 +142,6 @@ void FormLocks::endAccess(Form* form, FormAccessKind kind) {
 
 uint64_t FormLocks::generation(const Form* f) { return f->generation; }
 
-uint64_t FormLocks::changesElsewhere(const Form* f) { return f->changesElsewhere; }
-
 FormAccess::FormAccess(FormLocks* locks, std::string_view formPath, FormAccessKind kind)
     : locks_(formPath.empty() ? nullptr : locks), kind_(kind) {
   if (!locks_) return;

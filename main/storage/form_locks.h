@@ -78,7 +78,7 @@ class FormLocks {
   static uint64_t generation(const Form* f);
   uint64_t generation(std::string_view formPath) { return generation(form(formPath)); }
   // Moves on only when another program changed the form (its own writes leave it).
-  static uint64_t changesElsewhere(const Form* f);
+  static uint64_t changesElsewhere(const Form* f) { return f->changesElsewhere; }
 
   struct Form {
     std::string path;

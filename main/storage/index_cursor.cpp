@@ -181,6 +181,7 @@ int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMod
   if (!bytes) return 0;
   NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
   int32_t r = stepInNode(v, l.duplicate ? 0 : f.keyLength(), l, direction);
+  if (r < 0) r = stepToParent(f, c, direction);
   if (r <= 0) return 0;
   ++c.delivered;
   return r;

@@ -81,9 +81,10 @@ void placeBefore(IndexFile& f, IndexCursor& c, const KeyTarget& target, bool pas
 // for WalkMode::SameKey. firstCall keeps "U" from leaving the group the cursor is in.
 int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 
-// The same step when it stays inside the node the cursor stands in (most steps of a walk):
-// it reads only that node, which must be in memory already, so it makes no system call
-// and meets no damage. 0, with the cursor as it was, leaves the step to moveCursor.
+// The same step when it stays inside the node the cursor stands in (most steps of a walk),
+// or leaves it for the entry after it in the node above (stepToParent): it reads only nodes
+// in memory already, so it makes no system call and meets no damage. 0, with the cursor as
+// it was, leaves the step to moveCursor.
 int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 // Whether a step of the mode may stay in the node of level l, the cursor's deepest: a group
 // is always the deepest level, so the cursor is inside one exactly when l is a group's.

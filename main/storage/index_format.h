@@ -47,18 +47,52 @@ inline uint8_t foldedByte(char c) {
   return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 32) : b;
 }
 
-// The first n bytes of a and b, folded; runs of equal bytes are passed over 8 at a time.
+// Eight bytes with a..z folded to capitals, all at once: a byte is folded when its high bit
+// is clear and its low seven bits lie in 'a'..'z' (no sum below carries into the next byte).
+inline uint64_t foldedEight(uint64_t x) {
+  constexpr uint64_t ones = 0x0101010101010101, high = 0x8080808080808080;
+  uint64_t low = x & ~high;
+  uint64_t fromA = low + ones * (0x80 - 'a'), pastZ = low + ones * (0x80 - 'z' - 1);
+  return x - ((fromA & ~pastZ & ~x & high) >> 2);  // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// The first eight bytes at a, folded, as a number that orders as the folded bytes do one
+// by one.
+inline uint64_t foldedHead(const char* a) {
+  uint64_t x;
+  std::memcpy(&x, a, 8);
+  x = foldedEight(x);
+  return std::endian::native == std::endian::little ? __builtin_bswap64(x) : x;
+}
+
+// Where the first of eight bytes loaded as x and y differs (they must differ).
+inline size_t firstDifferentByte(uint64_t x, uint64_t y) {
+  uint64_t d = x ^ y;
+  return static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d)) /
+         8;
+}
+
+// The first n bytes of a and b, folded. Runs of equal bytes are passed over 8 at a time,
+// and the first byte that differs in such a run is found at once: only it is folded,
+// unless it differs in case alone.
 inline int compareFoldedBytes(const char* a, const char* b, size_t n) {
   size_t i = 0;
-  for (uint64_t x, y; i + 8 <= n; i += 8) {
+  for (uint64_t x, y; i + 8 <= n;) {
     std::memcpy(&x, a + i, 8);
     std::memcpy(&y, b + i, 8);
-    if (x != y) break;
+    if (x == y) {
+      i += 8;
+      continue;
+    }
+    i += firstDifferentByte(x, y);
+    uint8_t p = foldedByte(a[i]), q = foldedByte(b[i]);
+    if (p != q) return p < q ? -1 : 1;
+    ++i;
   }
   for (; i < n; ++i) {
     if (a[i] == b[i]) continue;
-    uint8_t x = foldedByte(a[i]), y = foldedByte(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+    uint8_t p = foldedByte(a[i]), q = foldedByte(b[i]);
+    if (p != q) return p < q ? -1 : 1;
   }
   return 0;
 }
@@ -95,9 +129,9 @@ inline int compareKeys(std::string_view a, std::string_view b, char keyClass) {
   return compareFolded(a, b);
 }
 
-// Class 'T': the first prefix.size() bytes of key against an already folded prefix.
-inline int comparePrefix(std::string_view key, std::string_view foldedPrefix) {
-  return compareFolded(key.substr(0, foldedPrefix.size()), foldedPrefix);
+// Class 'T': the first prefix.size() bytes of key against the prefix, both folded.
+inline int comparePrefix(std::string_view key, std::string_view prefix) {
+  return compareFolded(key.substr(0, prefix.size()), prefix);
 }
 
 // Where things lie in a node of either kind: entries follow a count, each entry is a

@@ -12,10 +12,15 @@ KeyTarget::KeyTarget(std::string_view value, int keyLength, char matchClass)
   } else if (matchClass_ == 'T') {
     // Without its trailing blanks the text ends in a character a matching key holds at
     // the same place, so the key's own trailing blanks never matter.
-    wanted_ = upperCase(trimRight(value.substr(0, k)));
+    wanted_ = value.substr(0, k);
+    while (!wanted_.empty() && wanted_.back() == ' ') wanted_.remove_suffix(1);
+  } else if (value.size() >= k) {
+    wanted_ = value.substr(0, k);
   } else {
-    wanted_ = padText(value.substr(0, k), k);
+    padded_ = padText(value, k);
+    wanted_ = padded_;
   }
+  if (wanted_.size() >= 8) head_ = foldedHead(wanted_.data());
 }
 
 }  // namespace kl

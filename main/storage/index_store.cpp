@@ -31,19 +31,22 @@ std::string_view exactKey(std::string_view given, int k, std::string& padded) {
 }
 
 // Two file names alike. Names are short and a walk compares one on every step, so they are
-// compared eight bytes at a time in place rather than through a call.
-inline bool sameEight(const char* a, const char* b) {
-  uint64_t x, y;
-  std::memcpy(&x, a, 8);
-  std::memcpy(&y, b, 8);
+// compared four or eight bytes at a time in place rather than through a call.
+template <typename Word>
+inline bool sameWord(const char* a, const char* b) {
+  Word x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
   return x == y;
 }
 inline bool sameName(std::string_view a, std::string_view b) {
   size_t n = a.size();
   if (n != b.size()) return false;
-  if (n < 8) return a == b;
-  // The first eight bytes and the last eight (which may overlap them) cover names of up to 16.
-  if (n <= 16) return sameEight(a.data(), b.data()) && sameEight(a.data() + n - 8, b.data() + n - 8);
+  const char *x = a.data(), *y = b.data();
+  // The first bytes and the last (which may overlap them) cover names of up to 16.
+  if (n < 4) return a == b;
+  if (n < 8) return sameWord<uint32_t>(x, y) && sameWord<uint32_t>(x + n - 4, y + n - 4);
+  if (n <= 16) return sameWord<uint64_t>(x, y) && sameWord<uint64_t>(x + n - 8, y + n - 8);
   return a == b;
 }
 
@@ -381,12 +384,24 @@ bool IndexStore::walkingInNode(std::string_view file, int k) const {
   return keyInNode_ && r.file == keyInNode_ && r.k == k && sameName(r.name, file);
 }
 
-void IndexStore::settleAnchor() {
+// The key of the entry the anchor stands on, where it lies in its node while it waits there.
+std::string_view IndexStore::anchorKey() {
+  if (!keyInNode_) return cursor_.anchor.key;
+  try {
+    return keyAtCursor(*keyInNode_, cursor_);
+  } catch (const IndexDamaged&) {
+    settleAnchor();  // which gives the anchor up as well
+    return {};
+  }
+}
+
+void IndexStore::settleAnchor(bool keepNode) {
   if (!keyInNode_) return;
   IndexFile& f = *keyInNode_;
   keyInNode_ = nullptr;
   try {
     cursor_.anchor.key = keyAtCursor(f, cursor_);
+    if (keepNode) keyInNode_ = &f;
   } catch (const IndexDamaged&) {
     cursor_.anchor.keyClass = 0;  // its place cannot be found again
   }
@@ -468,16 +483,23 @@ int32_t IndexStore::previousEntry(std::string_view file, int k, std::string_view
 
 void IndexStore::stepForward(std::string_view file, int k, std::string_view mode) { nextEntry(file, k, mode, false); }
 
+// The next match (state 2) is the entry after the cursor when it matches: one step of a
+// walk, with the walk's ways of staying in the node at hand.
 int32_t IndexStore::searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass) {
   KeyTarget target(value, k, matchClass);
+  char keyClass = matchClass == 'N' ? 'N' : 'T';
+  if (state == 2) {
+    int32_t r = step(file, k, true, WalkMode::Every, false);
+    cursor_.anchor.keyClass = keyClass;
+    return r && target(anchorKey()) == 0 ? r : 0;
+  }
   return walkIndex(file, k, [&](IndexFile& f) {
-    if (state == 2)
-      placeAgainIfChanged(f, file, k, true);
-    else
-      placeBefore(f, cursor_, target, false);
+    placeBefore(f, cursor_, target, false);
+    // Placed for the step forward below, which then stays in the leaf when it can; it
+    // counts its delivery from zero all the same.
+    cursor_.direction = 1;
     int32_t r = moveCursor(f, cursor_, true, WalkMode::Every, false);
     using Kind = IndexCursor::Anchor::Kind;
-    char keyClass = matchClass == 'N' ? 'N' : 'T';
     if (r)
       anchor(f, file, Kind::On, keyClass, r);
     else
