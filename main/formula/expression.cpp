@@ -96,6 +96,12 @@ std::string computedResultText(double value) {
   return plain;
 }
 
+double computedResultNumber(double value) {
+  if (checkedValue(value) == 0) return 0;  // the text " 0" reads as zero without a sign
+  if (numberTextReadsBack(value)) return value;
+  return numericValue(computedResultText(value));
+}
+
 void checkComputedResult(double value) {
   if (needsExponent(checkedValue(value))) computedResultText(value);
 }

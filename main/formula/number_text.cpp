@@ -282,6 +282,12 @@ std::optional<double> enteredNumber(double value) {
   return value < 0 ? -magnitude : magnitude;
 }
 
+bool numberTextReadsBack(double value) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude >= 1 && magnitude < 1e15)) return false;
+  return std::trunc(magnitude) == magnitude || entersUnchanged(magnitude);
+}
+
 // The digits are worked out once: every field a formula reads passes through here.
 std::string formulaNumberText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";

@@ -38,5 +38,8 @@ std::string formulaNumberText(double value);
 // 16 significant digits. Nothing when that text would be cut (more than 16 digit
 // positions), which only the text engine does.
 std::optional<double> enteredNumber(double value);
+// True when numberText(value) reads back as the value itself: a whole number, or one
+// whose 16-digit text reads back as it, from 1 to below 10^15 in magnitude.
+bool numberTextReadsBack(double value);
 
 }  // namespace kl

@@ -235,6 +235,18 @@ std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine
   return text;
 }
 
+std::optional<double> PreparedFormula::evaluateNumber(FormulaEngine& engine, int fieldNumber) const {
+  const Expression& whole = expressions_.back();
+  if (whole.terms.size() < 2) return std::nullopt;
+  try {
+    std::optional<double> value = expressionValue(engine, whole, fieldNumber);
+    if (!value) return std::nullopt;
+    return computedResultNumber(*value);
+  } catch (const ArithmeticFailure&) {
+    return std::nullopt;  // the functions are pure: evaluating again reports the failure
+  }
+}
+
 std::optional<std::string> PreparedFormula::evaluate(FormulaEngine& engine, int fieldNumber) const {
   const Expression& whole = expressions_.back();
   if (whole.terms.size() == 1) {

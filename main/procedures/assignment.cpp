@@ -107,6 +107,20 @@ void runAssignment(ProcedureRun& run) {
   run.evaluate(std::string_view(text).substr(equals + 1), isSystemValue(target) ? 0 : target, ResumePoint::Assignment);
 }
 
+bool assignsNumber(const ProcedureRun& run) {
+  const RunState& s = run.state();
+  int target = s.assignmentTarget;
+  bool special = target == kSystemDateCode || target == kSystemTimeCode || target == kGlobalNumberCode ||
+                 target == s.fields.system.output;
+  return !special && s.fields.isEntry(target) && s.fields[target].keyClass == 'N';
+}
+
+void resumeNumberAssignment(ProcedureRun& run, double value) {
+  RunState& s = run.state();
+  s.fields.setNumber(s.assignmentTarget, value);
+  run.deriveAfterChange({s.assignmentTarget}, AfterDerivation::NextStatement);
+}
+
 void resumeAssignment(ProcedureRun& run, const std::string& result) {
   RunState& s = run.state();
   int target = s.assignmentTarget;

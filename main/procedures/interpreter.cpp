@@ -260,6 +260,18 @@ void ProcedureRun::resume(const std::string& result) {
   }
 }
 
+bool ProcedureRun::takesNumber() const {
+  return s_.resume == ResumePoint::IfCondition || (s_.resume == ResumePoint::Assignment && assignsNumber(*this));
+}
+
+void ProcedureRun::resumeWithNumber(double value) {
+  ResumePoint point = s_.resume;
+  s_.resume = ResumePoint::None;
+  s_.pending = PendingAction::None;
+  if (point == ResumePoint::IfCondition) resumeIfWith(*this, value);
+  if (point == ResumePoint::Assignment) resumeNumberAssignment(*this, value);
+}
+
 void ProcedureRun::resumeAfterDerivation(bool settled) {
   s_.resume = ResumePoint::None;
   s_.pending = PendingAction::None;

@@ -52,6 +52,10 @@ class ProcedureRun {
   const RunRequest& request() const { return s_.request; }
   // The answers to the requests.
   void resume(const std::string& result);  // ResumePoint IfCondition, SelectionValue, Assignment
+  // The resume point takes the result as the number numericValue reads from its text (an
+  // IF's condition, an assignment to a number entry): resumeWithNumber answers with it.
+  bool takesNumber() const;
+  void resumeWithNumber(double value);
   void resumeAfterDerivation(bool settled);
   // code 0 done, 1 error (message, "Unrecognised Command" when empty), 2 stop as EXIT
   // PROCEDURE does, 5 stop without a message.

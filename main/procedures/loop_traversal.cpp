@@ -83,7 +83,7 @@ void advanceLoop(ProcedureRun& run) {
   if (!level) return;
   s.current = level->forStatement;
   RunFields& fields = run.fields();
-  Record record;
+  Record& record = level->record;
   bool emptySubindex = false;
   if (level->spec.subindex) {
     std::optional<IndexHeader> header = run.storage().indexes.indexHeader(level->indexFile, level->keyLength);
