@@ -98,7 +98,7 @@ std::string computedResultText(double value) {
 
 double computedResultNumber(double value) {
   if (checkedValue(value) == 0) return 0;  // the text " 0" reads as zero without a sign
-  if (numberTextReadsBack(value)) return value;
+  if (std::optional<double> read = numberTextValue(value)) return *read;
   return numericValue(computedResultText(value));
 }
 

@@ -87,12 +87,12 @@ class IndexStore : public IndexMaintenance {
   // the file is missing or its header impossible.
   std::optional<IndexHeader> indexHeader(std::string_view file, int k);
 
-  // Callers that interleave walks over two indexes save and restore the cursor.
-  const IndexCursor& cursor() {
-    settleAnchor();
-    return cursor_;
-  }
+  // Callers that interleave walks over two indexes save and restore the cursor. Saving it
+  // reads the anchor's key and changes nothing else, and putting back the cursor as it
+  // stands is no move: a record loop whose body walked no index goes on in its node.
+  const IndexCursor& cursor();
   void restoreCursor(const IndexCursor& c) {
+    if (c == cursor_) return;
     cursor_ = c;
     keyInNode_ = nullptr;
   }
@@ -128,6 +128,7 @@ class IndexStore : public IndexMaintenance {
   void keepNodeAtCursor(IndexFile& f);
   bool walkingInNode(std::string_view file, int k) const;
   void settleAnchor();
+  bool readAnchorKey(IndexFile& f);
 
   FileSystem& files_;
   StorageReport& report_;
