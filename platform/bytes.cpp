@@ -43,11 +43,15 @@ std::string longBytes(int32_t value) {
 }
 
 std::string doubleBytes(double value) {
+  char bytes[8];
+  putDouble(bytes, value);
+  return std::string(bytes, sizeof bytes);
+}
+
+void putDouble(char (&bytes)[8], double value) {
   uint64_t v;
   std::memcpy(&v, &value, sizeof v);
-  std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 void putBytes(std::string& buffer, size_t offset, std::string_view bytes) {

@@ -230,7 +230,7 @@ std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine
   std::string text = trimRight(values[static_cast<size_t>(f) - 1]);
   for (char c : text)
     if (c == '[' || c == kInnerQuote || quotes_.isQuote(c == '"' ? kInnerQuote : c)) return std::nullopt;
-  if (text.empty() || upperCase(text) == "BLANK") return std::nullopt;
+  if (text.empty() || (text.size() == 5 && upperCase(text) == "BLANK")) return std::nullopt;
   checkComputedResult(typedOperand(text).value);
   return text;
 }
