@@ -115,10 +115,22 @@ bool assignsNumber(const ProcedureRun& run) {
   return !special && s.fields.isEntry(target) && s.fields[target].keyClass == 'N';
 }
 
+namespace {
+
+// The next statement, once the derived fields that depend on the target have followed it.
+void deriveAfterAssigning(ProcedureRun& run, int target) {
+  if (run.hasDerivedFields())
+    run.deriveAfterChange({target}, AfterDerivation::NextStatement);
+  else
+    run.next();
+}
+
+}  // namespace
+
 void resumeNumberAssignment(ProcedureRun& run, double value) {
   RunState& s = run.state();
   s.fields.setNumber(s.assignmentTarget, value);
-  run.deriveAfterChange({s.assignmentTarget}, AfterDerivation::NextStatement);
+  deriveAfterAssigning(run, s.assignmentTarget);
 }
 
 void resumeAssignment(ProcedureRun& run, const std::string& result) {
@@ -135,7 +147,7 @@ void resumeAssignment(ProcedureRun& run, const std::string& result) {
     setDestination(run, result);
   } else {
     s.fields.storeResult(target, result);
-    run.deriveAfterChange({target}, AfterDerivation::NextStatement);
+    deriveAfterAssigning(run, target);
     return;
   }
   run.next();

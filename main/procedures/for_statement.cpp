@@ -74,7 +74,7 @@ int lockModeOf(const RunState& s, const LoopLevel& level) {
   if (level.picklist || level.spec.isPrivate || level.spec.subindex) return -1;
   int mode = 2;
   if (level.spec.indexed()) mode = level.spec.noLock ? 2 : 1;
-  if (level.spec.mode == "NEW" || level.writing) mode = 0;
+  if (level.spec.is("NEW") || level.writing) mode = 0;
   if (s.indexOff) mode = 3;
   return mode;
 }
@@ -149,7 +149,7 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   }
   if (!s.loops.batch) s.loops.batch = std::make_unique<IndexBatch>(run.storage().indexes);
   run.jumpTo(level.forStatement + 1);
-  if (level.spec.mode == "NEW") {
+  if (level.spec.is("NEW")) {
     level.current = level.slots + 1;
     setSystemField(run, level, kRecordNumber, level.current);
   } else {
@@ -191,7 +191,7 @@ void resumeSelectionValue(ProcedureRun& run, const std::string& value) {
     std::string_view text = value;
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     level->selection.assign(text);  // into the memory of the last selection: an inner FOR runs once per record
-    if (level->spec.mode == "=  ") level->selection.resize(static_cast<size_t>(level->keyLength), ' ');
+    if (level->spec.is("=  ")) level->selection.resize(static_cast<size_t>(level->keyLength), ' ');
   }
   startLoop(run, *level);
 }

@@ -205,6 +205,13 @@ void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation t
   s_.pending = PendingAction::EvaluateFormula;
 }
 
+bool ProcedureRun::hasDerivedFields() const {
+  if (s_.inputForm) return true;
+  for (const auto& level : s_.loops.levels)
+    if (level->derived) return true;
+  return false;
+}
+
 bool ProcedureRun::deriveRequestedFields() {
   const RunRequest& request = s_.request;
   bool settled = true;

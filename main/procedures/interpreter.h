@@ -84,6 +84,8 @@ class ProcedureRun {
   // block is in DERIVE OFF or nothing depends on them), then goes on as `then` says.
   // With a form, every derived field of that form.
   void deriveAfterChange(std::vector<int> changed, AfterDerivation then, RunForm* all = nullptr);
+  // The input form or a loop form has derived fields.
+  bool hasDerivedFields() const;
   // The service behind that request: false when the fields would not settle.
   bool deriveRequestedFields();
   void requestExternalCommand();
