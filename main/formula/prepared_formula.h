@@ -57,6 +57,8 @@ class PreparedFormula {
   std::optional<std::string> termText(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> expressionText(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
   std::optional<double> expressionValue(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
+  std::optional<double> argumentValue(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
+  std::optional<double> moduloValue(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> functionText(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> textFieldAlone(FormulaEngine& engine, int f) const;
 
