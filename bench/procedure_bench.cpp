@@ -1,64 +1,83 @@
 // kl_procedure_bench [records] [directory]: procedures loop over a form with two indexes
 // (a text and a number field) and SQLite does the same work on a table with the same two
-// indexes; records per second for both, and the ratio ours to SQLite.
+// indexes; records per second for both, and the ratio ours to SQLite. Three rounds, the
+// stores taking turns to go first, each in fresh files; it prints the median of each
+// column, so that one round disturbed by other work on the machine does not decide.
 #include "bench/procedure_bench.h"
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
-using kl::bench::procedures::Measure;
+namespace p = kl::bench::procedures;
+using p::Measure;
+using p::Results;
 
-// A fresh folder for one store's files, removed when it goes.
-class Scratch {
- public:
-  explicit Scratch(const std::string& base) : path_(base + "/kl-procedure-bench-XXXXXX") {
-    if (!mkdtemp(path_.data())) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
+constexpr int kRounds = 3;
 
- private:
-  std::string path_;
+struct Workload {
+  const char* name;
+  Measure Results::*measure;
 };
 
-void report(const char* workload, const Measure& ours, const Measure& sqlite) {
-  double a = ours.records / ours.seconds, b = sqlite.records / sqlite.seconds;
-  bool agree = ours.records == sqlite.records &&
-               std::fabs(ours.checksum - sqlite.checksum) <= 1e-9 * std::max(1.0, std::fabs(sqlite.checksum));
-  std::printf("%-44s %12.0f %12.0f %9.2f%s\n", workload, a, b, a / b, agree ? "" : "  (results differ!)");
+constexpr Workload kWorkloads[] = {
+    {"(a) FOR IN ORDER summing a number field", &Results::sumInOrder},
+    {"(b) FOR = a key value UNIQUE, every key", &Results::uniqueLookups},
+    {"(c) UPDATE RECORD of an indexed field", &Results::updateIndexed},
+    {"(d) DELETE RECORD of every tenth record", &Results::deleteTenth},
+};
+
+double perSecond(const Measure& m) { return m.seconds > 0 ? m.records / m.seconds : 0; }
+
+double median(std::array<double, kRounds> v) {
+  std::sort(v.begin(), v.end());
+  return v[kRounds / 2];
+}
+
+bool agree(const Measure& ours, const Measure& sqlite) {
+  return ours.records == sqlite.records &&
+         std::fabs(ours.checksum - sqlite.checksum) <= 1e-9 * std::max(1.0, std::fabs(sqlite.checksum));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace p = kl::bench::procedures;
   int records = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (records < 10) records = 10;
   std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
   kl::bench::Dataset rows = kl::bench::makeDataset(records, 1);
-  p::Results ours, sqlite;
-  {
-    Scratch a(base), b(base);
-    ours = p::runProcedures(rows, a.path());
-    sqlite = p::runSqlite(rows, b.path());
-  }
+  std::array<Results, kRounds> ours, sqlite;
+  kl::bench::alternateRounds(
+      kRounds, base, [&](int round, const std::string& dir) { ours[size_t(round)] = p::runProcedures(rows, dir); },
+      [&](int round, const std::string& dir) { sqlite[size_t(round)] = p::runSqlite(rows, dir); });
   std::printf("%d records: a 20-character text field (about 1 in 10 repeated) and a number field, both indexed\n",
               records);
-  std::printf("procedures run as from the menu; SQLite %s, one transaction per workload, synchronous off\n\n",
+  std::printf("procedures run as from the menu; SQLite %s, one transaction per workload, synchronous off\n",
               sqlite3_libversion());
-  std::printf("%-44s %12s %12s %9s\n", "workload (records per second)", "ours", "SQLite", "ratio");
-  report("(a) FOR IN ORDER summing a number field", ours.sumInOrder, sqlite.sumInOrder);
-  report("(b) FOR = a key value UNIQUE, every key", ours.uniqueLookups, sqlite.uniqueLookups);
-  report("(c) UPDATE RECORD of an indexed field", ours.updateIndexed, sqlite.updateIndexed);
-  report("(d) DELETE RECORD of every tenth record", ours.deleteTenth, sqlite.deleteTenth);
+  std::printf("%d rounds, the stores taking turns to go first; the median of each column\n\n", kRounds);
+  std::printf("%-44s %12s %12s %9s   %s\n", "workload (records per second)", "ours", "SQLite", "ratio",
+              "ratio by round");
+  for (const Workload& w : kWorkloads) {
+    std::array<double, kRounds> a, b, ratio;
+    bool same = true;
+    for (size_t r = 0; r < kRounds; ++r) {
+      const Measure& x = ours[r].*w.measure;
+      const Measure& y = sqlite[r].*w.measure;
+      a[r] = perSecond(x);
+      b[r] = perSecond(y);
+      ratio[r] = b[r] > 0 ? a[r] / b[r] : 0;
+      same = same && agree(x, y);
+    }
+    std::printf("%-44s %12.0f %12.0f %9.2f  ", w.name, median(a), median(b), median(ratio));
+    for (double r : ratio) std::printf(" %5.2f", r);
+    std::printf("%s\n", same ? "" : "  (results differ!)");
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/bytes.h"
 
+#include <bit>
 #include <cstring>
 
 namespace kl {
@@ -8,6 +9,23 @@ namespace {
 uint8_t byteAt(std::string_view bytes, size_t offset) {
   return offset < bytes.size() ? static_cast<uint8_t>(bytes[offset]) : 0;
 }
+
+// The bytes of a little-endian number, from offset on; the ones past the end of the
+// buffer read as zeros. A number that lies whole in the buffer is one copy on a
+// little-endian machine: record reads, keys and loops read numbers all the time.
+template <typename Unsigned>
+Unsigned littleEndian(std::string_view bytes, size_t offset) {
+  Unsigned v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (offset <= bytes.size() && bytes.size() - offset >= sizeof v) {
+      std::memcpy(&v, bytes.data() + offset, sizeof v);
+      return v;
+    }
+  }
+  for (int i = static_cast<int>(sizeof v) - 1; i >= 0; --i)
+    v = static_cast<Unsigned>((v << 8) | byteAt(bytes, offset + static_cast<size_t>(i)));
+  return v;
+}
 }  // namespace
 
 int16_t getInteger(std::string_view bytes, size_t offset) {
@@ -15,14 +33,11 @@ int16_t getInteger(std::string_view bytes, size_t offset) {
 }
 
 int32_t getLong(std::string_view bytes, size_t offset) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | byteAt(bytes, offset + i);
-  return static_cast<int32_t>(v);
+  return static_cast<int32_t>(littleEndian<uint32_t>(bytes, offset));
 }
 
 double getDouble(std::string_view bytes, size_t offset) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | byteAt(bytes, offset + i);
+  uint64_t v = littleEndian<uint64_t>(bytes, offset);
   double d;
   std::memcpy(&d, &v, sizeof d);
   return d;
@@ -43,11 +58,19 @@ std::string longBytes(int32_t value) {
 }
 
 std::string doubleBytes(double value) {
+  char bytes[8];
+  putDouble(bytes, value);
+  return std::string(bytes, sizeof bytes);
+}
+
+void putDouble(char (&bytes)[8], double value) {
   uint64_t v;
   std::memcpy(&v, &value, sizeof v);
-  std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &v, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
 }
 
 void putBytes(std::string& buffer, size_t offset, std::string_view bytes) {

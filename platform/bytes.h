@@ -14,6 +14,7 @@ double getDouble(std::string_view bytes, size_t offset);
 std::string integerBytes(int value);  // 16-bit, truncated to the low 16 bits
 std::string longBytes(int32_t value);
 std::string doubleBytes(double value);
+void putDouble(char (&bytes)[8], double value);
 
 // Writes into an existing buffer, growing it with blanks when it is too short.
 void putBytes(std::string& buffer, size_t offset, std::string_view bytes);

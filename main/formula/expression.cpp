@@ -1,6 +1,8 @@
 #include "main/formula/expression.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "main/formula/arithmetic.h"
 #include "main/formula/internal_form.h"
@@ -96,6 +98,12 @@ std::string computedResultText(double value) {
   return plain;
 }
 
+double computedResultNumber(double value) {
+  if (checkedValue(value) == 0) return 0;  // the text " 0" reads as zero without a sign
+  if (std::optional<double> read = numberTextValue(value)) return *read;
+  return numericValue(computedResultText(value));
+}
+
 void checkComputedResult(double value) {
   if (needsExponent(checkedValue(value))) computedResultText(value);
 }
@@ -142,7 +150,37 @@ std::string reduceExpression(std::string_view input, const FormulaCharacterSets&
   return computedResultText(reduceOperands(operands, ops).value) + tail;
 }
 
+namespace {
+
+// The comparison and logic levels, each an operator of its own, after + and -.
+constexpr char kLaterLevels[] = {'=', '>', '<', kGreaterOrEqual, kLessOrEqual, kNotEqual, kAnd, kOr, kXor, kEqv, kImp};
+
+// Minus signs are taken into the operands after the powers and before every other level.
+void applySigns(std::vector<Operand>& operands) {
+  for (Operand& op : operands) {
+    if (!op.negative) continue;
+    op.negative = false;
+    if (op.type == 'N')
+      op = numberOperand(-op.value);
+    else
+      op.value = -op.value;
+  }
+}
+
+bool reducedByArithmetic(char op) {
+  return op == '*' || op == '/' || op == '+' || op == '-' ||
+         std::find(std::begin(kLaterLevels), std::end(kLaterLevels), op) != std::end(kLaterLevels);
+}
+
+}  // namespace
+
 Operand reduceOperands(std::vector<Operand>& operands, std::vector<char>& ops) {
+  // Two operands meet at their operator's level alone: "total + field", the commonest
+  // formula of a loop, skips the walk through every level.
+  if (operands.size() == 2 && reducedByArithmetic(ops[1])) {
+    applySigns(operands);
+    return arithmetic(ops[1], operands[0], operands[1]);
+  }
   auto reduce = [&](auto applies, auto apply) {
     for (size_t k = 1; k < operands.size();) {
       if (!applies(ops[k])) {
@@ -157,18 +195,10 @@ Operand reduceOperands(std::vector<Operand>& operands, std::vector<char>& ops) {
   auto is = [](char a, char b = 0) { return [a, b](char c) { return c == a || (b != 0 && c == b); }; };
 
   reduce(is('^'), [](char, const Operand& l, const Operand& r) { return power(l, r); });
-  for (Operand& op : operands) {
-    if (!op.negative) continue;
-    op.negative = false;
-    if (op.type == 'N')
-      op = numberOperand(-op.value);
-    else
-      op.value = -op.value;
-  }
+  applySigns(operands);
   reduce(is('*', '/'), arithmetic);
   reduce(is('+', '-'), arithmetic);
-  for (char op : {'=', '>', '<', kGreaterOrEqual, kLessOrEqual, kNotEqual, kAnd, kOr, kXor, kEqv, kImp})
-    reduce(is(op), arithmetic);
+  for (char op : kLaterLevels) reduce(is(op), arithmetic);
   return operands[0];
 }
 

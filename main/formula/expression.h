@@ -16,6 +16,9 @@ namespace kl {
 std::string computedResultText(double value);
 // Raises the ArithmeticFailure computedResultText would, without writing the text.
 void checkComputedResult(double value);
+// The value numericValue reads from computedResultText(value), mostly without writing
+// the text; raises the ArithmeticFailure computedResultText would.
+double computedResultNumber(double value);
 
 // The result text of one expression, followed by whatever stood from its first "["
 // (outside quotes) on. An expression of a single operand comes back as it was; for a

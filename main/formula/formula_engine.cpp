@@ -197,6 +197,11 @@ const std::optional<PreparedFormula>& FormulaEngine::prepared(std::string_view i
   return prepared_.emplace(internalForm, PreparedFormula::of(internalForm, characters_)).first->second;
 }
 
+std::optional<double> FormulaEngine::numberResult(std::string_view internalForm, int fieldNumber) {
+  const std::optional<PreparedFormula>& formula = prepared(internalForm);
+  return formula ? formula->evaluateNumber(*this, fieldNumber) : std::nullopt;
+}
+
 FormulaResult FormulaEngine::evaluateFormula(std::string_view internalForm, int fieldNumber) {
   FormulaResult r;
   std::string& result = r.text;

@@ -41,6 +41,9 @@ class FormulaEngine {
   // Evaluates a formula in internal form; fieldNumber is the field whose formula it is
   // (0, or a field without a name, for a procedure code line).
   FormulaResult evaluateFormula(std::string_view internalForm, int fieldNumber);
+  // The value numericValue would read from evaluateFormula's result text, when a prepared
+  // formula gives it without the text; nothing when evaluateFormula must be called.
+  std::optional<double> numberResult(std::string_view internalForm, int fieldNumber);
   // One bracket-free expression.
   FormulaResult evaluateExpression(std::string_view expression, int fieldNumber);
   // Function number k with its argument text; numbers outside 1..52 return the text.

@@ -33,10 +33,8 @@ std::string rounding(int number, FunctionCall& call) {
 
 std::string modulo(FunctionCall& call) {
   if (call.count() < 2) return "";
-  if (call.number(1) == 0) return "Error";
-  int32_t x = checkedLong(call.number(0)), y = checkedLong(call.number(1));
-  if (y == 0) throw ArithmeticFailure{false};  // a divisor that rounds to zero
-  return computedNumberWithoutBlank(y == -1 ? 0 : x % y);
+  std::optional<double> r = moduloOf(call.number(0), call.number(1));
+  return r ? computedNumberWithoutBlank(*r) : "Error";
 }
 
 std::string random(FunctionCall& call) {
@@ -78,6 +76,13 @@ std::string vat(int number, FunctionCall& call) {
 }
 
 }  // namespace
+
+std::optional<double> moduloOf(double x, double y) {
+  if (y == 0) return std::nullopt;
+  int32_t a = checkedLong(x), b = checkedLong(y);
+  if (b == 0) throw ArithmeticFailure{false};  // a divisor that rounds to zero
+  return b == -1 ? 0 : a % b;
+}
 
 std::optional<std::string> numberFunction(int number, FunctionCall& call) {
   double x = call.number(0);

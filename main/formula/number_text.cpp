@@ -78,19 +78,36 @@ int decimalExponent(double magnitude) {
   return e;
 }
 
+// The 16 significant digits of a magnitude from 1 to below 10^15 (decimal exponent e),
+// correctly rounded as "%.15e" writes them, as one whole number: the whole number nearest
+// to the magnitude times 10^(15 - e), when that product lies clearly less than half from
+// it. The product is exactly the sum of its double and the rounding error fma gives; the
+// double's distance from a whole number next to it is exact, and adding the error to it
+// rounds far below the margin. Nothing otherwise.
+std::optional<double> sixteenDigitNumber(double magnitude, int e) {
+  double scale = kPowersOfTen[15 - e];
+  double product = magnitude * scale;
+  double error = std::fma(magnitude, scale, -product);
+  double n = std::nearbyint(product);
+  double off = (product - n) + error;
+  if (off > 0.5) {
+    n += 1;
+    off -= 1;
+  } else if (off < -0.5) {
+    n -= 1;
+    off += 1;
+  }
+  if (n < 9007199254740992.0 && std::fabs(off) < 0.49) return n;
+  return std::nullopt;
+}
+
 // The 16 significant digits of a magnitude, correctly rounded as "%.15e" writes them, and
-// the decimal exponent of the first. From 1 to below 10^15 they are the whole number
-// nearest to the magnitude times 10^(15 - exponent), when that product (exactly the sum of
-// its double and the rounding error fma gives) lies clearly less than half from it.
+// the decimal exponent of the first.
 int sixteenDigits(double magnitude, char (&digits)[16]) {
   if (magnitude >= 1 && magnitude < 1e15) {
     int e = decimalExponent(magnitude);
-    double scale = kPowersOfTen[15 - e];
-    double product = magnitude * scale;
-    double error = std::fma(magnitude, scale, -product);
-    double n = std::nearbyint(product);
-    if (n < 9007199254740992.0 && std::fabs(product - n) + std::fabs(error) < 0.49) {
-      std::to_chars(digits, digits + 16, static_cast<int64_t>(n));
+    if (std::optional<double> n = sixteenDigitNumber(magnitude, e)) {
+      std::to_chars(digits, digits + 16, static_cast<int64_t>(*n));
       return e;
     }
   }
@@ -280,6 +297,20 @@ std::optional<double> enteredNumber(double value) {
   double magnitude = 0;
   std::from_chars(buffer, written.ptr, magnitude);
   return value < 0 ? -magnitude : magnitude;
+}
+
+// The text is the 16 digits with the point among them or after them, and reading it gives
+// the nearest double to its value, as the quotient of the digits (below 2^53) by a power of
+// ten (at most 10^15) does: both are exact, so the division rounds once.
+std::optional<double> numberTextValue(double value) {
+  double magnitude = std::fabs(value);
+  if (!(magnitude >= 1 && magnitude < 1e15)) return std::nullopt;
+  if (std::trunc(magnitude) == magnitude) return value;
+  int e = decimalExponent(magnitude);
+  std::optional<double> n = sixteenDigitNumber(magnitude, e);
+  if (!n) return std::nullopt;
+  double read = *n / kPowersOfTen[15 - e];
+  return value < 0 ? -read : read;
 }
 
 // The digits are worked out once: every field a formula reads passes through here.

@@ -38,5 +38,9 @@ std::string formulaNumberText(double value);
 // 16 significant digits. Nothing when that text would be cut (more than 16 digit
 // positions), which only the text engine does.
 std::optional<double> enteredNumber(double value);
+// The value numericValue reads from numberText(value), found without the text, for
+// magnitudes from 1 to below 10^15 (but for the rare ones whose 17th digit is all but a
+// tie); nothing otherwise.
+std::optional<double> numberTextValue(double value);
 
 }  // namespace kl

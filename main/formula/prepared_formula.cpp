@@ -179,7 +179,36 @@ std::optional<std::string> PreparedFormula::termText(FormulaEngine& engine, cons
   return formulaNumberText(*stored);
 }
 
+// The number a function reads from its argument's text, found without the text: the
+// value of the result text of a computed expression, a single term's value (checked for
+// overflow as the text is).
+std::optional<double> PreparedFormula::argumentValue(FormulaEngine& engine, const Expression& e,
+                                                     int fieldNumber) const {
+  if (e.terms.size() == 1) {
+    std::optional<double> value = termValue(engine, e.terms[0], fieldNumber);
+    if (value) checkComputedResult(*value);
+    return value;
+  }
+  std::optional<double> value = expressionValue(engine, e, fieldNumber);
+  if (!value) return std::nullopt;
+  return computedResultNumber(*value);
+}
+
+// Mod's whole-number result reads back from its text as itself; a failure, or "Error",
+// leaves the formula to the text engine.
+std::optional<double> PreparedFormula::moduloValue(FormulaEngine& engine, const Term& term, int fieldNumber) const {
+  try {
+    std::optional<double> x = argumentValue(engine, expressions_[static_cast<size_t>(term.arguments[0])], fieldNumber);
+    std::optional<double> y =
+        x ? argumentValue(engine, expressions_[static_cast<size_t>(term.arguments[1])], fieldNumber) : std::nullopt;
+    return y ? moduloOf(*x, *y) : std::nullopt;
+  } catch (const ArithmeticFailure&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<double> PreparedFormula::termValue(FormulaEngine& engine, const Term& term, int fieldNumber) const {
+  if (term.function == kMod && term.arguments.size() == 2) return moduloValue(engine, term, fieldNumber);
   if (term.function) {
     std::optional<std::string> text = functionText(engine, term, fieldNumber);
     if (!text) return std::nullopt;
@@ -230,9 +259,21 @@ std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine
   std::string text = trimRight(values[static_cast<size_t>(f) - 1]);
   for (char c : text)
     if (c == '[' || c == kInnerQuote || quotes_.isQuote(c == '"' ? kInnerQuote : c)) return std::nullopt;
-  if (text.empty() || upperCase(text) == "BLANK") return std::nullopt;
+  if (text.empty() || (text.size() == 5 && upperCase(text) == "BLANK")) return std::nullopt;
   checkComputedResult(typedOperand(text).value);
   return text;
+}
+
+std::optional<double> PreparedFormula::evaluateNumber(FormulaEngine& engine, int fieldNumber) const {
+  const Expression& whole = expressions_.back();
+  if (whole.terms.size() < 2) return std::nullopt;
+  try {
+    std::optional<double> value = expressionValue(engine, whole, fieldNumber);
+    if (!value) return std::nullopt;
+    return computedResultNumber(*value);
+  } catch (const ArithmeticFailure&) {
+    return std::nullopt;  // the functions are pure: evaluating again reports the failure
+  }
 }
 
 std::optional<std::string> PreparedFormula::evaluate(FormulaEngine& engine, int fieldNumber) const {

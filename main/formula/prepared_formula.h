@@ -26,6 +26,10 @@ class PreparedFormula {
   // The result text, or nothing when the text engine must evaluate the formula. Raises
   // ArithmeticFailure as the text engine does.
   std::optional<std::string> evaluate(FormulaEngine& engine, int fieldNumber) const;
+  // The value numericValue would read from the result text, for an expression of two or
+  // more terms, without writing the text; nothing when evaluate must be called (a single
+  // term, a failure, whatever evaluate leaves to the text engine).
+  std::optional<double> evaluateNumber(FormulaEngine& engine, int fieldNumber) const;
 
  private:
   struct Term {
@@ -53,6 +57,8 @@ class PreparedFormula {
   std::optional<std::string> termText(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> expressionText(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
   std::optional<double> expressionValue(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
+  std::optional<double> argumentValue(FormulaEngine& engine, const Expression& e, int fieldNumber) const;
+  std::optional<double> moduloValue(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> functionText(FormulaEngine& engine, const Term& term, int fieldNumber) const;
   std::optional<std::string> textFieldAlone(FormulaEngine& engine, int f) const;
 

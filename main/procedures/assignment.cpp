@@ -107,6 +107,32 @@ void runAssignment(ProcedureRun& run) {
   run.evaluate(std::string_view(text).substr(equals + 1), isSystemValue(target) ? 0 : target, ResumePoint::Assignment);
 }
 
+bool assignsNumber(const ProcedureRun& run) {
+  const RunState& s = run.state();
+  int target = s.assignmentTarget;
+  bool special = target == kSystemDateCode || target == kSystemTimeCode || target == kGlobalNumberCode ||
+                 target == s.fields.system.output;
+  return !special && s.fields.isEntry(target) && s.fields[target].keyClass == 'N';
+}
+
+namespace {
+
+// The next statement, once the derived fields that depend on the target have followed it.
+void deriveAfterAssigning(ProcedureRun& run, int target) {
+  if (run.hasDerivedFields())
+    run.deriveAfterChange({target}, AfterDerivation::NextStatement);
+  else
+    run.next();
+}
+
+}  // namespace
+
+void resumeNumberAssignment(ProcedureRun& run, double value) {
+  RunState& s = run.state();
+  s.fields.setNumber(s.assignmentTarget, value);
+  deriveAfterAssigning(run, s.assignmentTarget);
+}
+
 void resumeAssignment(ProcedureRun& run, const std::string& result) {
   RunState& s = run.state();
   int target = s.assignmentTarget;
@@ -121,7 +147,7 @@ void resumeAssignment(ProcedureRun& run, const std::string& result) {
     setDestination(run, result);
   } else {
     s.fields.storeResult(target, result);
-    run.deriveAfterChange({target}, AfterDerivation::NextStatement);
+    deriveAfterAssigning(run, target);
     return;
   }
   run.next();

@@ -12,5 +12,9 @@ class ProcedureRun;
 bool isAssignment(std::string_view statement);
 void runAssignment(ProcedureRun& run);
 void resumeAssignment(ProcedureRun& run, const std::string& result);
+// The assignment stores into a number entry of the run's table, which takes the result
+// as a number; resumeNumberAssignment stores that number.
+bool assignsNumber(const ProcedureRun& run);
+void resumeNumberAssignment(ProcedureRun& run, double value);
 
 }  // namespace kl

@@ -73,10 +73,12 @@ void runIf(ProcedureRun& run) {
   run.evaluate(text.substr(3, text.size() - 7), 0, ResumePoint::IfCondition);
 }
 
-void resumeIf(ProcedureRun& run, const std::string& condition) {
+void resumeIf(ProcedureRun& run, const std::string& condition) { resumeIfWith(run, numericValue(condition)); }
+
+void resumeIfWith(ProcedureRun& run, double condition) {
   RunState& s = run.state();
   run.next();
-  if (numericValue(condition) != 0) return;
+  if (condition != 0) return;
   IfEntry entry = s.ifStack.back();
   if (entry.elseTarget) {
     run.jumpTo(entry.elseTarget);

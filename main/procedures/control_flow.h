@@ -8,6 +8,8 @@ class ProcedureRun;
 
 void runIf(ProcedureRun& run);
 void resumeIf(ProcedureRun& run, const std::string& condition);
+// The condition's value as a number: nonzero holds.
+void resumeIfWith(ProcedureRun& run, double condition);
 void runElse(ProcedureRun& run);
 void runEndIf(ProcedureRun& run);
 

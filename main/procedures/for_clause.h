@@ -2,6 +2,7 @@
 // What a FOR statement asks for, read from the text after "FOR ": the form (a title of
 // BASE.DIR, TEMP or PICKLIST), a directory in brackets, an alias, the selection and the
 // suffixes UNIQUE, NO LOCK and PRIVATE.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ struct ForClause {
   bool noLock = false;
   bool isPrivate = false;
 
-  bool indexed() const { return mode != "ALL" && mode != "NEW"; }
-  bool needsValue() const { return mode != "ALL" && mode != "NEW" && mode != "ORD" && mode != "REV"; }
+  // The mode is this code: a comparison of three bytes, made for every record of a loop.
+  bool is(const char (&code)[4]) const { return mode.size() == 3 && std::memcmp(mode.data(), code, 3) == 0; }
+  bool indexed() const { return !is("ALL") && !is("NEW"); }
+  bool needsValue() const { return indexed() && !is("ORD") && !is("REV"); }
   std::string prefix() const { return alias.empty() ? form : alias; }
 };
 

@@ -74,7 +74,7 @@ int lockModeOf(const RunState& s, const LoopLevel& level) {
   if (level.picklist || level.spec.isPrivate || level.spec.subindex) return -1;
   int mode = 2;
   if (level.spec.indexed()) mode = level.spec.noLock ? 2 : 1;
-  if (level.spec.mode == "NEW" || level.writing) mode = 0;
+  if (level.spec.is("NEW") || level.writing) mode = 0;
   if (s.indexOff) mode = 3;
   return mode;
 }
@@ -106,8 +106,7 @@ bool lockForm(ProcedureRun& run, LoopLevel& level) {
   if (level.lockMode < 0) return true;
   OpenForms& open = run.storage().openForms;
   std::string path = level.form.directory + level.form.base;
-  for (int held : open.modesOf(path))
-    if (held == 0 || held == 3 || held == level.lockMode) return true;
+  if (open.heldWithAny(path, {0, 3, level.lockMode})) return true;
   if (open.hold(path, level.lockMode)) return true;
   run.stopQuietly();  // the lock layer has told the user
   return false;
@@ -150,7 +149,7 @@ void startLoop(ProcedureRun& run, LoopLevel& level) {
   }
   if (!s.loops.batch) s.loops.batch = std::make_unique<IndexBatch>(run.storage().indexes);
   run.jumpTo(level.forStatement + 1);
-  if (level.spec.mode == "NEW") {
+  if (level.spec.is("NEW")) {
     level.current = level.slots + 1;
     setSystemField(run, level, kRecordNumber, level.current);
   } else {
@@ -189,8 +188,10 @@ void resumeSelectionValue(ProcedureRun& run, const std::string& value) {
   if (level->keyClass == 'N') {
     level->selection = value == " " ? std::string(kNumberLength, ' ') : numberValue(numericValue(value));
   } else {
-    level->selection = trimLeft(value);
-    if (level->spec.mode == "=  ") level->selection = padText(level->selection, static_cast<size_t>(level->keyLength));
+    std::string_view text = value;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    level->selection.assign(text);  // into the memory of the last selection: an inner FOR runs once per record
+    if (level->spec.is("=  ")) level->selection.resize(static_cast<size_t>(level->keyLength), ' ');
   }
   startLoop(run, *level);
 }

@@ -205,6 +205,13 @@ void ProcedureRun::deriveAfterChange(std::vector<int> changed, AfterDerivation t
   s_.pending = PendingAction::EvaluateFormula;
 }
 
+bool ProcedureRun::hasDerivedFields() const {
+  if (s_.inputForm) return true;
+  for (const auto& level : s_.loops.levels)
+    if (level->derived) return true;
+  return false;
+}
+
 bool ProcedureRun::deriveRequestedFields() {
   const RunRequest& request = s_.request;
   bool settled = true;
@@ -258,6 +265,18 @@ void ProcedureRun::resume(const std::string& result) {
     case ResumePoint::SelectionValue: resumeSelectionValue(*this, result); break;
     default: break;
   }
+}
+
+bool ProcedureRun::takesNumber() const {
+  return s_.resume == ResumePoint::IfCondition || (s_.resume == ResumePoint::Assignment && assignsNumber(*this));
+}
+
+void ProcedureRun::resumeWithNumber(double value) {
+  ResumePoint point = s_.resume;
+  s_.resume = ResumePoint::None;
+  s_.pending = PendingAction::None;
+  if (point == ResumePoint::IfCondition) resumeIfWith(*this, value);
+  if (point == ResumePoint::Assignment) resumeNumberAssignment(*this, value);
 }
 
 void ProcedureRun::resumeAfterDerivation(bool settled) {

@@ -52,6 +52,10 @@ class ProcedureRun {
   const RunRequest& request() const { return s_.request; }
   // The answers to the requests.
   void resume(const std::string& result);  // ResumePoint IfCondition, SelectionValue, Assignment
+  // The resume point takes the result as the number numericValue reads from its text (an
+  // IF's condition, an assignment to a number entry): resumeWithNumber answers with it.
+  bool takesNumber() const;
+  void resumeWithNumber(double value);
   void resumeAfterDerivation(bool settled);
   // code 0 done, 1 error (message, "Unrecognised Command" when empty), 2 stop as EXIT
   // PROCEDURE does, 5 stop without a message.
@@ -80,6 +84,8 @@ class ProcedureRun {
   // block is in DERIVE OFF or nothing depends on them), then goes on as `then` says.
   // With a form, every derived field of that form.
   void deriveAfterChange(std::vector<int> changed, AfterDerivation then, RunForm* all = nullptr);
+  // The input form or a loop form has derived fields.
+  bool hasDerivedFields() const;
   // The service behind that request: false when the fields would not settle.
   bool deriveRequestedFields();
   void requestExternalCommand();

@@ -62,6 +62,12 @@ void InterpreterSession::evaluateFormula(SystemState&) {
       run_.resumeAfterDerivation(run_.deriveRequestedFields());
       return;
     }
+    if (run_.takesNumber()) {
+      if (std::optional<double> number = engine_.numberResult(request.formula, request.fieldNumber)) {
+        run_.resumeWithNumber(*number);
+        return;
+      }
+    }
     run_.resume(engine_.evaluateFormula(request.formula, request.fieldNumber).text);
   });
 }

@@ -51,6 +51,7 @@ struct LoopLevel {
   IndexCursor cursor;        // where the traversal stands between two advances
   int32_t slots = 0;         // records in the data file when the loop began
   int32_t current = 0;       // the current record number; 0 before the first
+  Record record;             // the traversal reads each record into this memory again
   int lockMode = -1;
   int filesSeen = -1;                         // RecordLoops::fileChanges when its records last read the files' sizes
   std::map<int, SubindexFill> subindexFills;  // by SUBINDEX statement of the body

@@ -13,12 +13,12 @@ namespace {
 char matchClassOf(const LoopLevel& level) { return level.keyClass == 'N' ? 'N' : 'E'; }
 
 // The number of keys equal to the selection, the first match just found; the cursor
-// stays on that match.
-int countCopies(IndexStore& indexes, const LoopLevel& level) {
-  IndexCursor first = indexes.cursor();
+// stays on that match (kept meanwhile in the level's own cursor memory).
+int countCopies(IndexStore& indexes, LoopLevel& level) {
+  level.cursor = indexes.cursor();
   int copies = 1;
   while (indexes.searchKey(level.indexFile, level.keyLength, level.selection, 2, matchClassOf(level))) ++copies;
-  indexes.restoreCursor(first);
+  indexes.restoreCursor(level.cursor);
   return copies;
 }
 
@@ -28,7 +28,7 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
   IndexStore& indexes = run.storage().indexes;
   const std::string& file = level.indexFile;
   int k = level.keyLength;
-  const std::string& mode = level.spec.mode;
+  const ForClause& spec = level.spec;
   bool first = level.firstSearch == 1;
   bool leaveGroup = level.skipGroup;
   const char* walk = level.spec.unique || leaveGroup ? "U" : " ";
@@ -36,20 +36,20 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
   level.firstSearch = 2;
   if (!first) indexes.restoreCursor(level.cursor);
   int32_t n = 0;
-  if (mode == "=  ") {
+  if (spec.is("=  ")) {
     if (first) {
       n = indexes.searchKey(file, k, level.selection, 1, matchClassOf(level));
       if (n) run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
     } else if (!level.spec.unique && !leaveGroup) {
       n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
     }
-  } else if (mode == "ORD" || mode == "GOE" || mode == "GRT") {
-    if (first && mode == "ORD") indexes.rewindIndex(file, k, level.keyClass);
-    if (first && mode != "ORD") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "GRT");
+  } else if (spec.is("ORD") || spec.is("GOE") || spec.is("GRT")) {
+    if (first && spec.is("ORD")) indexes.rewindIndex(file, k, level.keyClass);
+    if (first && !spec.is("ORD")) indexes.seekKey(file, k, level.selection, level.keyClass, spec.is("GRT"));
     n = indexes.nextEntry(file, k, walk, first);
   } else {
-    if (first && mode == "REV") indexes.windToEnd(file, k, level.keyClass);
-    if (first && mode != "REV") indexes.seekKey(file, k, level.selection, level.keyClass, mode == "LOE");
+    if (first && spec.is("REV")) indexes.windToEnd(file, k, level.keyClass);
+    if (first && !spec.is("REV")) indexes.seekKey(file, k, level.selection, level.keyClass, spec.is("LOE"));
     n = indexes.previousEntry(file, k, walk, first);
   }
   level.cursor = indexes.cursor();
@@ -83,7 +83,7 @@ void advanceLoop(ProcedureRun& run) {
   if (!level) return;
   s.current = level->forStatement;
   RunFields& fields = run.fields();
-  Record record;
+  Record& record = level->record;
   bool emptySubindex = false;
   if (level->spec.subindex) {
     std::optional<IndexHeader> header = run.storage().indexes.indexHeader(level->indexFile, level->keyLength);
@@ -91,7 +91,7 @@ void advanceLoop(ProcedureRun& run) {
   }
   while (level->slots > 0 && !emptySubindex) {
     int32_t n = 0;
-    if (level->spec.mode == "ALL") {
+    if (level->spec.is("ALL")) {
       n = level->current < level->slots ? level->current + 1 : 0;
       if (n) level->current = n;
     } else {
@@ -148,7 +148,7 @@ void runNext(ProcedureRun& run) {
     run.next();
     return;
   }
-  if (level->spec.mode == "NEW") {
+  if (level->spec.is("NEW")) {
     run.deriveAfterChange({}, AfterDerivation::NewRecord, level->derived.get());
     return;
   }
@@ -174,7 +174,7 @@ void runSkipRecord(ProcedureRun& run) {
   }
   if (s.ifStack.size() > 1) s.ifStack.pop_back();
   run.jumpTo(level->forStatement + 1);
-  s.loops.advance = level->spec.mode != "NEW";
+  s.loops.advance = !level->spec.is("NEW");
 }
 
 void runSkipGroup(ProcedureRun& run) {

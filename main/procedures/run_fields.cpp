@@ -20,8 +20,16 @@ void RunFields::cutBack(int size) {
 
 std::optional<double> RunFields::number(int f) const { return storedNumber(value(f)); }
 
+// Written into the entry's own memory: loops set their system fields on every record.
 void RunFields::setNumber(int f, std::optional<double> number) {
-  value(f) = number ? numberValue(*number) : std::string(kNumberLength, ' ');
+  std::string& stored = value(f);
+  if (!number) {
+    stored.assign(kNumberLength, ' ');
+    return;
+  }
+  char bytes[kNumberLength];
+  putDouble(bytes, *number);
+  stored.assign(bytes, kNumberLength);
 }
 
 void RunFields::setText(int f, std::string_view text) {

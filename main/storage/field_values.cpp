@@ -15,7 +15,7 @@ std::string textValue(std::string_view text, const FieldDescriptor& field) {
 std::string numberValue(double number) { return doubleBytes(number); }
 
 bool isBlankNumber(std::string_view stored) {
-  return stored.substr(0, kNumberLength) == std::string(kNumberLength, ' ');
+  return stored.substr(0, kNumberLength) == std::string_view("        ", kNumberLength);
 }
 
 std::optional<double> storedNumber(std::string_view stored) {

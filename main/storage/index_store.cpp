@@ -395,16 +395,27 @@ std::string_view IndexStore::anchorKey() {
   }
 }
 
-void IndexStore::settleAnchor(bool keepNode) {
+void IndexStore::settleAnchor() {
   if (!keyInNode_) return;
   IndexFile& f = *keyInNode_;
   keyInNode_ = nullptr;
+  readAnchorKey(f);
+}
+
+// False when the node is damaged there.
+bool IndexStore::readAnchorKey(IndexFile& f) {
   try {
     cursor_.anchor.key = keyAtCursor(f, cursor_);
-    if (keepNode) keyInNode_ = &f;
+    return true;
   } catch (const IndexDamaged&) {
     cursor_.anchor.keyClass = 0;  // its place cannot be found again
+    return false;
   }
+}
+
+const IndexCursor& IndexStore::cursor() {
+  if (keyInNode_ && !readAnchorKey(*keyInNode_)) keyInNode_ = nullptr;
+  return cursor_;
 }
 
 void IndexStore::rewindIndex(std::string_view file, int k, char keyClass) {

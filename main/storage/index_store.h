@@ -87,16 +87,12 @@ class IndexStore : public IndexMaintenance {
   // the file is missing or its header impossible.
   std::optional<IndexHeader> indexHeader(std::string_view file, int k);
 
-  // Callers that interleave walks over two indexes save and restore the cursor. Neither
-  // changes a file, so the node the cursor stands in stays at hand for the next step while
-  // the cursor is what it was (a loop saves its cursor after each step and puts it back
-  // before the next).
-  const IndexCursor& cursor() {
-    settleAnchor(true);
-    return cursor_;
-  }
+  // Callers that interleave walks over two indexes save and restore the cursor. Saving it
+  // reads the anchor's key and changes nothing else, and putting back the cursor as it
+  // stands is no move: a record loop whose body walked no index goes on in its node.
+  const IndexCursor& cursor();
   void restoreCursor(const IndexCursor& c) {
-    if (keyInNode_ && c == cursor_) return;
+    if (c == cursor_) return;
     cursor_ = c;
     keyInNode_ = nullptr;
   }
@@ -131,9 +127,8 @@ class IndexStore : public IndexMaintenance {
   void anchorInNode(IndexFile& f, std::string_view file, int32_t record, bool sameWalk);
   void keepNodeAtCursor(IndexFile& f);
   bool walkingInNode(std::string_view file, int k) const;
-  // Copies the anchor's key out of its node; keepNode: the node stays at hand for the next
-  // step (nothing changes meanwhile).
-  void settleAnchor(bool keepNode = false);
+  void settleAnchor();
+  bool readAnchorKey(IndexFile& f);
   std::string_view anchorKey();
 
   FileSystem& files_;

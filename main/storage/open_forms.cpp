@@ -1,5 +1,7 @@
 #include "main/storage/open_forms.h"
 
+#include <algorithm>
+
 #include "platform/bytes.h"
 
 namespace kl {
@@ -10,12 +12,12 @@ bool OpenForms::hold(std::string_view formPath, int mode) {
   return true;
 }
 
-std::vector<int> OpenForms::modesOf(std::string_view formPath) const {
+bool OpenForms::heldWithAny(std::string_view formPath, std::initializer_list<int> modes) const {
+  if (held_.empty()) return false;
   std::string path = upperCase(formPath);
-  std::vector<int> modes;
   for (const Held& h : held_)
-    if (h.path == path) modes.push_back(h.mode);
-  return modes;
+    if (h.path == path && std::find(modes.begin(), modes.end(), h.mode) != modes.end()) return true;
+  return false;
 }
 
 void OpenForms::releaseAll() {

@@ -3,6 +3,7 @@
 // name) of each form opened with a lock (a procedure's FOR), with the lock mode taken.
 // There is one list for the whole program, so that whoever opens a form can see how it is
 // held already, and everything held is let go together.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,9 @@ class OpenForms {
   // Takes the lock (lockRequest) and lists the form; false, with nothing listed, when the
   // request is refused.
   bool hold(std::string_view formPath, int mode);
-  // The modes the form is held with, in the order they were taken; paths compare without
-  // regard to letter case.
-  std::vector<int> modesOf(std::string_view formPath) const;
+  // Whether the form is held with one of the modes; paths compare without regard to
+  // letter case.
+  bool heldWithAny(std::string_view formPath, std::initializer_list<int> modes) const;
   // Lets every form go (lockRelease, the last taken first) and empties the list.
   void releaseAll();
   bool empty() const { return held_.empty(); }

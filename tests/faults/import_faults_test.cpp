@@ -92,7 +92,9 @@ TEST_P(ImportFaults, TheFormHoldsTheOldRecordsOrTheWholeImport) {
     recoverInterruptedWork(storage);
     std::vector<std::string> live = liveRecords(disk.readWholeFile("ORDERS.DAT"));
     EXPECT_TRUE(live == before || live == after) << run.describe() << ": " << live.size() << " records";
-    if (run.completed) EXPECT_TRUE(live == after) << run.describe();
+    if (run.completed) {
+      EXPECT_TRUE(live == after) << run.describe();
+    }
     EXPECT_FALSE(disk.exists("ORDERS.PAK"));
     EXPECT_FALSE(disk.exists(kImportStaging));
     FormDefinition form = *FormDefinition::read(disk, "", "ORDERS", FormLoadSettings{}).form;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "main/formula/expression.h"
+#include "main/formula/number_text.h"
 #include "tests/formula/formula_bench.h"
 
 namespace kl {
@@ -334,6 +335,10 @@ TEST(PreparedFormulaTest, AgreesWithTheTextEngine) {
       EXPECT_EQ(fast.text, text.text) << formula << values;
       EXPECT_EQ(fast.failed, text.failed) << formula << values;
       EXPECT_EQ(fastMessages.size(), b.messages.shown.size()) << formula << values;
+      // A number variable or a condition takes the result as the value of its text.
+      if (std::optional<double> number = b.engine().numberResult(b.translate(formula), 0)) {
+        EXPECT_EQ(*number, numericValue(fast.text)) << formula << values;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "main/formula/expression.h"
 #include "main/storage/decimal_digits.h"
 
 namespace kl {
@@ -88,8 +89,9 @@ TEST(NumberTextTest, WholeNumbersGetTheDigitsOfEveryOtherNumber) {
     for (double signed_ : {v, -v}) {
       EXPECT_EQ(formulaNumberText(signed_), general(signed_, "")) << signed_;
       EXPECT_EQ(needsExponent(signed_), DecimalDigits::of(std::fabs(signed_)).plainWidth() > 16) << signed_;
-      if (DecimalDigits::of(std::fabs(signed_)).plainWidth() <= 16)
+      if (DecimalDigits::of(std::fabs(signed_)).plainWidth() <= 16) {
         EXPECT_EQ(numberText(signed_), general(signed_, " ")) << signed_;
+      }
       EXPECT_EQ(numericValue(formulaNumberText(signed_)), std::strtod(formulaNumberText(signed_).c_str(), nullptr));
     }
   }
@@ -149,6 +151,28 @@ TEST(NumberTextTest, NumberTextsAreThePlainFormsOfTheDigits) {
       } else {
         EXPECT_NE(numberText(signed_).find('D'), std::string::npos) << signed_;
         EXPECT_EQ(formulaNumberText(signed_), plainDecimal(signed_)) << signed_;
+      }
+    }
+  }
+}
+
+// A number variable takes a computed result as the value of its text, which the loops
+// find mostly without writing the text: the same value, and the same overflow.
+TEST(NumberTextTest, ComputedResultNumberIsTheValueOfTheResultText) {
+  std::vector<double> values = edgeAndRandomNumbers();
+  values.insert(values.end(), {-0.0, 1e-30, 123456789012345.6, 1e16, 9e307, 1e200, -1e200});
+  for (double v : values) {
+    for (double signed_ : {v, -v}) {
+      std::optional<double> byText;
+      try {
+        byText = numericValue(computedResultText(signed_));
+      } catch (const ArithmeticFailure&) {
+      }
+      if (byText) {
+        EXPECT_EQ(computedResultNumber(signed_), *byText) << signed_;
+        EXPECT_FALSE(std::signbit(computedResultNumber(signed_)) != std::signbit(*byText)) << signed_;
+      } else {
+        EXPECT_THROW(computedResultNumber(signed_), ArithmeticFailure) << signed_;
       }
     }
   }

@@ -18,12 +18,14 @@ TEST(OpenForms, ListsEachFormWithTheModesItIsHeldWithUntilAllAreLetGo) {
   EXPECT_TRUE(open.hold("CUSTOMER", 1));
   EXPECT_TRUE(open.hold("DATA2\\ORDERS", 0));
   EXPECT_TRUE(open.hold("customer", 2));  // a second FOR over the same form
-  EXPECT_EQ(open.modesOf("Customer"), (std::vector<int>{1, 2}));
-  EXPECT_EQ(open.modesOf("data2\\orders"), (std::vector<int>{0}));
-  EXPECT_EQ(open.modesOf("ORDERS"), (std::vector<int>{}));  // another directory's form
+  EXPECT_TRUE(open.heldWithAny("Customer", {1}));
+  EXPECT_TRUE(open.heldWithAny("Customer", {0, 2}));
+  EXPECT_FALSE(open.heldWithAny("Customer", {0, 3}));
+  EXPECT_TRUE(open.heldWithAny("data2\\orders", {0}));
+  EXPECT_FALSE(open.heldWithAny("ORDERS", {0, 1, 2, 3}));  // another directory's form
   open.releaseAll();
   EXPECT_TRUE(open.empty());
-  EXPECT_EQ(open.modesOf("CUSTOMER"), (std::vector<int>{}));
+  EXPECT_FALSE(open.heldWithAny("CUSTOMER", {1, 2}));
 }
 
 }  // namespace
