@@ -33,8 +33,8 @@ TEST(KeyCompareTest, FoldedComparisonsFollowThePlainRule) {
     std::string b = a;
     if (length > 0) {
       size_t at = pick(length);
-      b[at] = round % 3 == 0 && a[at] >= 'A' && a[at] <= 'Z' ? static_cast<char>(a[at] + 32)
-                                                              : edges[pick(edges.size())];
+      b[at] =
+          round % 3 == 0 && a[at] >= 'A' && a[at] <= 'Z' ? static_cast<char>(a[at] + 32) : edges[pick(edges.size())];
     }
     if (round % 5 == 0) b.resize(pick(26), 'q');
     SCOPED_TRACE(testing::Message() << "round " << round);
