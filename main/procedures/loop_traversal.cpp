@@ -34,13 +34,15 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
   const char* walk = level.spec.unique || leaveGroup ? "U" : " ";
   level.skipGroup = false;
   level.firstSearch = 2;
+  bool equal = spec.is("=  ");
+  if (equal && !first && (spec.unique || leaveGroup)) return 0;  // one record of the key only
   if (!first) indexes.restoreCursor(level.cursor);
   int32_t n = 0;
-  if (spec.is("=  ")) {
+  if (equal) {
     if (first) {
       n = indexes.searchKey(file, k, level.selection, 1, matchClassOf(level));
       if (n) run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
-    } else if (!level.spec.unique && !leaveGroup) {
+    } else {
       n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
     }
   } else if (spec.is("ORD") || spec.is("GOE") || spec.is("GRT")) {

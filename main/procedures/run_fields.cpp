@@ -1,5 +1,9 @@
 #include "main/procedures/run_fields.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "main/formula/number_text.h"
 #include "main/storage/field_values.h"
 #include "platform/bytes.h"
@@ -20,16 +24,18 @@ void RunFields::cutBack(int size) {
 
 std::optional<double> RunFields::number(int f) const { return storedNumber(value(f)); }
 
-// Written into the entry's own memory: loops set their system fields on every record.
+// Written over the entry's own eight bytes: loops set their system fields on every record.
 void RunFields::setNumber(int f, std::optional<double> number) {
   std::string& stored = value(f);
-  if (!number) {
-    stored.assign(kNumberLength, ' ');
-    return;
-  }
   char bytes[kNumberLength];
-  putDouble(bytes, *number);
-  stored.assign(bytes, kNumberLength);
+  if (number)
+    putDouble(bytes, *number);
+  else
+    std::fill(std::begin(bytes), std::end(bytes), ' ');
+  if (stored.size() == kNumberLength)
+    std::memcpy(stored.data(), bytes, kNumberLength);
+  else
+    stored.assign(bytes, kNumberLength);
 }
 
 void RunFields::setText(int f, std::string_view text) {

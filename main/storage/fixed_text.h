@@ -1,5 +1,6 @@
 #pragma once
 // Reading fixed-width text out of a byte buffer that may be shorter than expected.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ std::string fixedText(std::string_view bytes, size_t offset, size_t width);
 // The same into text, whose memory serves again (a scan reading record after record).
 inline void assignFixedText(std::string& text, std::string_view bytes, size_t offset, size_t width) {
   std::string_view field = offset < bytes.size() ? bytes.substr(offset, width) : std::string_view{};
+  if (field.size() == width && text.size() == width) {  // a record read again into the same memory
+    std::memcpy(text.data(), field.data(), width);
+    return;
+  }
   text.assign(field);
   if (field.size() < width) text.resize(width, ' ');
 }
