@@ -278,10 +278,12 @@ bool entersUnchanged(double magnitude) {
 
 std::optional<double> enteredNumber(double value) {
   if (value == 0 || !std::isfinite(value)) return 0.0;
-  if (entersUnchanged(std::fabs(value))) return value;
+  double magnitude = std::fabs(value);
+  if (magnitude < 1e15 && std::trunc(magnitude) == magnitude) return value;  // its digits, exactly
+  if (entersUnchanged(magnitude)) return value;
   char buffer[40];
   std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 15);
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
   const char* e = buffer;
   int digits = 0, significant = 0;
   for (; e < written.ptr && *e != 'e'; ++e) {
@@ -294,9 +296,9 @@ std::optional<double> enteredNumber(double value) {
   std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
   int width = exponent >= 0 ? std::max(exponent + 1, significant) : -exponent - 1 + significant;
   if (width > 16) return std::nullopt;
-  double magnitude = 0;
-  std::from_chars(buffer, written.ptr, magnitude);
-  return value < 0 ? -magnitude : magnitude;
+  double read = 0;
+  std::from_chars(buffer, written.ptr, read);
+  return value < 0 ? -read : read;
 }
 
 // The text is the 16 digits with the point among them or after them, and reading it gives
