@@ -47,19 +47,36 @@ int32_t checkedLong(double value) {
   return static_cast<int32_t>(r);
 }
 
-Operand typedOperand(std::string_view raw, bool negative) {
-  Operand op;
-  op.negative = negative;
+namespace {
+
+// The operand's text without its quotes and a trailing "%".
+std::string_view operandBody(std::string_view raw) {
   std::string_view body = raw;
   if (!body.empty() && body.front() == '"') body.remove_prefix(1);
   if (!body.empty() && body.back() == '"') body.remove_suffix(1);
   if (!body.empty() && body.back() == '%') body.remove_suffix(1);
+  return body;
+}
+
+bool isNumberBody(std::string_view body) { return isPlainNumber(body) || isExponentNumber(body); }
+
+}  // namespace
+
+Operand typedOperand(std::string_view raw, bool negative) {
+  Operand op;
+  op.negative = negative;
+  std::string_view body = operandBody(raw);
   op.text = body;
-  if (isPlainNumber(body) || isExponentNumber(body)) {
+  if (isNumberBody(body)) {
     op.type = 'N';
     op.value = numericValue(body);  // may be infinite: arithmetic on it overflows
   }
   return op;
+}
+
+double typedValue(std::string_view raw) {
+  std::string_view body = operandBody(raw);
+  return isNumberBody(body) ? numericValue(body) : 0;
 }
 
 std::string computedNumber(double value) {

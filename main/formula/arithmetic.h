@@ -30,6 +30,8 @@ struct Operand {
 // Types the raw text of an operand: 'N' when it is made of "+- 0123456789." (and
 // quotes) with at least one digit, or is a number in exponent form.
 Operand typedOperand(std::string_view raw, bool negative = false);
+// typedOperand(raw).value, without the operand's text.
+double typedValue(std::string_view raw);
 
 // The text a computed number enters a formula as: its number text, in plain decimal
 // form where the number text would need an exponent; overflow where that loses the

@@ -260,7 +260,7 @@ std::optional<std::string> PreparedFormula::textFieldAlone(FormulaEngine& engine
   for (char c : text)
     if (c == '[' || c == kInnerQuote || quotes_.isQuote(c == '"' ? kInnerQuote : c)) return std::nullopt;
   if (text.empty() || (text.size() == 5 && upperCase(text) == "BLANK")) return std::nullopt;
-  checkComputedResult(typedOperand(text).value);
+  checkComputedResult(typedValue(text));
   return text;
 }
 

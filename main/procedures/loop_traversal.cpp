@@ -41,7 +41,10 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
   if (equal) {
     if (first) {
       n = indexes.searchKey(file, k, level.selection, 1, matchClassOf(level));
-      if (n) run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
+      if (n) {
+        run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
+        return n;  // counting left the cursor saved in the level
+      }
     } else {
       n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
     }

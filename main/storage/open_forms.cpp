@@ -6,6 +6,20 @@
 
 namespace kl {
 
+namespace {
+
+// upper, which is in upper case, is text folded as upperCase folds it.
+bool sameUpperCase(std::string_view upper, std::string_view text) {
+  if (upper.size() != text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool OpenForms::hold(std::string_view formPath, int mode) {
   if (!locks_.lockRequest(formPath, mode)) return false;
   held_.push_back({upperCase(formPath), mode});
@@ -13,10 +27,8 @@ bool OpenForms::hold(std::string_view formPath, int mode) {
 }
 
 bool OpenForms::heldWithAny(std::string_view formPath, std::initializer_list<int> modes) const {
-  if (held_.empty()) return false;
-  std::string path = upperCase(formPath);
   for (const Held& h : held_)
-    if (h.path == path && std::find(modes.begin(), modes.end(), h.mode) != modes.end()) return true;
+    if (sameUpperCase(h.path, formPath) && std::find(modes.begin(), modes.end(), h.mode) != modes.end()) return true;
   return false;
 }
 
