@@ -105,7 +105,7 @@ bool lockForm(ProcedureRun& run, LoopLevel& level) {
   level.lockMode = lockModeOf(run.state(), level);
   if (level.lockMode < 0) return true;
   OpenForms& open = run.storage().openForms;
-  std::string path = level.form.directory + level.form.base;
+  const std::string& path = level.formPath();
   if (open.heldWithAny(path, {0, 3, level.lockMode})) return true;
   if (open.hold(path, level.lockMode)) return true;
   run.stopQuietly();  // the lock layer has told the user

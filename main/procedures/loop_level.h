@@ -58,7 +58,16 @@ struct LoopLevel {
   bool sorting = false;                       // a SUBINDEX has run since the loop began
 
   int systemField(LoopSystemField f) const { return firstEntry + fieldCount + f; }
+  // The form's directory prefix and base name, as its locks name it (the form of a level
+  // stays as it was loaded).
+  const std::string& formPath() {
+    if (path_.empty()) path_ = form.directory + form.base;
+    return path_;
+  }
   int lastEntry() const { return systemField(kRecordNumber); }
+
+ private:
+  std::string path_;
 };
 
 struct RecordLoops {
