@@ -191,10 +191,21 @@ std::string FormulaEngine::finishFailure(bool overflow, int fieldNumber) {
 
 const std::optional<PreparedFormula>& FormulaEngine::prepared(std::string_view internalForm) {
   constexpr size_t kPreparedLimit = 512;  // procedures and forms hold far fewer formulas
+  for (const RecentFormula& r : recent_)
+    if (r.formula && r.text == internalForm) return *r.formula;
   auto found = prepared_.find(internalForm);
-  if (found != prepared_.end()) return found->second;
-  if (prepared_.size() >= kPreparedLimit) prepared_.clear();
-  return prepared_.emplace(internalForm, PreparedFormula::of(internalForm, characters_)).first->second;
+  if (found == prepared_.end()) {
+    if (prepared_.size() >= kPreparedLimit) {
+      prepared_.clear();
+      recent_ = {};
+    }
+    found = prepared_.emplace(internalForm, PreparedFormula::of(internalForm, characters_)).first;
+  }
+  RecentFormula& r = recent_[nextRecent_];
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  r.text.assign(internalForm);
+  r.formula = &found->second;
+  return found->second;
 }
 
 std::optional<double> FormulaEngine::numberResult(std::string_view internalForm, int fieldNumber) {

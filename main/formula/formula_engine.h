@@ -2,6 +2,7 @@
 // Evaluating translated formulas against the record in memory. Everything is done on
 // texts: each intermediate result is written back into the formula as a number text
 // or a quoted text before evaluation goes on.
+#include <array>
 #include <optional>
 #include <random>
 #include <string>
@@ -86,6 +87,15 @@ class FormulaEngine {
   FormulaCharacterSets characters_;
   std::mt19937 random_;
   std::unordered_map<std::string, std::optional<PreparedFormula>, TextHash, std::equal_to<>> prepared_;
+  // The two formulas looked up last, by their text, with where they stand in prepared_
+  // (which keeps its entries where they are until it is cleared): a loop's body evaluates
+  // one or two formulas per record, found again without hashing their texts.
+  struct RecentFormula {
+    std::string text;
+    const std::optional<PreparedFormula>* formula = nullptr;
+  };
+  std::array<RecentFormula, 2> recent_;
+  size_t nextRecent_ = 0;
 };
 
 }  // namespace kl

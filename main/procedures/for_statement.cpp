@@ -87,7 +87,8 @@ bool findKey(ProcedureRun& run, LoopLevel& level) {
     return true;
   }
   if (!level.spec.indexed()) return true;
-  int f = level.form.fields.find(level.spec.field);
+  if (!level.keyField) level.keyField = level.form.fields.find(level.spec.field);
+  int f = level.keyField;
   if (f < 1 || f > level.form.fields.fieldCount() || !level.form.fields[f].isIndexed()) {
     run.fail("The selection criteria field must be indexed. OK!");
     return false;

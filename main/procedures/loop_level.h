@@ -41,6 +41,7 @@ struct LoopLevel {
   int firstEntry = 0;                // the run entry of field 1
   int fieldCount = 0;
 
+  int keyField = 0;       // the criterion's field, once found
   std::string indexFile;  // the traversal's index (a private copy with NO LOCK); empty for none
   char keyClass = 'T';
   int keyLength = 0;

@@ -1,5 +1,7 @@
 #include "main/storage/form_records.h"
 
+#include <cstring>
+
 #include "main/storage/field_values.h"
 #include "main/storage/fixed_text.h"
 #include "main/storage/sequence_counter.h"
@@ -15,6 +17,20 @@ size_t offsetOf(const FieldDescriptor& field) { return field.offset > 0 ? size_t
 
 std::string storedValue(std::string_view record, const FieldDescriptor& field) {
   return fixedText(record, offsetOf(field), lengthOf(field));
+}
+
+// The values just read are the ones a rewrite compares with; a record read again into the
+// same memory copies them over the last ones in place.
+void keepAsOldValues(Record& record) {
+  record.oldValues.resize(record.values.size());
+  for (size_t i = 0; i < record.values.size(); ++i) {
+    const std::string& value = record.values[i];
+    std::string& old = record.oldValues[i];
+    if (old.size() == value.size())
+      std::memcpy(old.data(), value.data(), value.size());
+    else
+      old = value;
+  }
 }
 
 }  // namespace
@@ -156,7 +172,7 @@ char FormRecords::readRecord(int32_t n, Record& record) {
     const FieldDescriptor& field = form_.fields[i];
     assignFixedText(record.values[size_t(i - 1)], bytes, offsetOf(field), lengthOf(field));
   }
-  record.oldValues = record.values;
+  keepAsOldValues(record);
   return record.status;
 }
 

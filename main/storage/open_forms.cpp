@@ -22,13 +22,15 @@ bool sameUpperCase(std::string_view upper, std::string_view text) {
 
 bool OpenForms::hold(std::string_view formPath, int mode) {
   if (!locks_.lockRequest(formPath, mode)) return false;
-  held_.push_back({upperCase(formPath), mode});
+  held_.push_back({upperCase(formPath), mode, std::string(formPath)});
   return true;
 }
 
 bool OpenForms::heldWithAny(std::string_view formPath, std::initializer_list<int> modes) const {
   for (const Held& h : held_)
-    if (sameUpperCase(h.path, formPath) && std::find(modes.begin(), modes.end(), h.mode) != modes.end()) return true;
+    if ((h.given == formPath || sameUpperCase(h.path, formPath)) &&
+        std::find(modes.begin(), modes.end(), h.mode) != modes.end())
+      return true;
   return false;
 }
 

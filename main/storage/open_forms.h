@@ -33,6 +33,7 @@ class OpenForms {
   struct Held {
     std::string path;  // upper case
     int mode;
+    std::string given;  // as the holder named it, which it names it as again
   };
   FormLocks& locks_;
   std::vector<Held> held_;
