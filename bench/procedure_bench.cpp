@@ -1,6 +1,6 @@
 // kl_procedure_bench [records] [directory]: procedures loop over a form with two indexes
 // (a text and a number field) and SQLite does the same work on a table with the same two
-// indexes; records per second for both, and the ratio ours to SQLite. Three rounds, the
+// indexes; records per second for both, and the ratio ours to SQLite. Five rounds, the
 // stores taking turns to go first, each in fresh files; it prints the median of each
 // column, so that one round disturbed by other work on the machine does not decide.
 #include "bench/procedure_bench.h"
@@ -20,7 +20,7 @@ namespace p = kl::bench::procedures;
 using p::Measure;
 using p::Results;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Workload {
   const char* name;
