@@ -306,6 +306,14 @@ void TtyTerminal::decodeReady() {
 
 std::optional<KeyEvent> TtyTerminal::pollKey() {
   if (gResized && haveLast_) present(last_);
+  // A procedure with ESCAPE ON asks before every statement: the terminal itself is asked
+  // (a system call) once a millisecond at most, unless bytes of a key are still to come or
+  // a wait for input has just ended. Whatever is typed meanwhile waits in the terminal.
+  if (keys_.empty() && !decoder_.hasPendingBytes()) {
+    int64_t now = monotonicMs();
+    if (now == lastPollMs_) return std::nullopt;
+    lastPollMs_ = now;
+  }
   decodeReady();
   if (keys_.empty()) return std::nullopt;
   KeyEvent key = keys_.front().key;
@@ -321,6 +329,7 @@ void TtyTerminal::discardTypeAhead() {
 }
 
 void TtyTerminal::waitForInput(int milliseconds) {
+  lastPollMs_ = -1;  // the next pollKey reads what the wait saw arrive
   if (!keys_.empty()) return;
   if (decoder_.hasPendingBytes()) {
     readAvailable(milliseconds < kEscapeDelayMs ? milliseconds : kEscapeDelayMs);

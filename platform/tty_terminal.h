@@ -56,6 +56,7 @@ class TtyTerminal : public Terminal {
   KeyDecoder decoder_;
   std::deque<ArrivedKey> keys_;
   int64_t lastByteMs_ = 0;
+  int64_t lastPollMs_ = -1;  // the millisecond pollKey last asked the terminal in
   int colours_ = 8;
   bool brightByBold_ = false;
   bool utf8_ = true;
