@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,32 @@ Scratch::Scratch(const std::string& base) : path_(base + "/kl-bench-XXXXXX") {
 }
 
 Scratch::~Scratch() { std::filesystem::remove_all(path_); }
+
+namespace {
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+void printRoundHeading(int rounds, int nameWidth) {
+  std::printf("%d rounds, the stores taking turns to go first; the median of each column\n\n", rounds);
+  std::printf("%-*s %12s %12s %9s   %s\n", nameWidth, "workload (records per second)", "ours", "SQLite", "ratio",
+              "ratio by round");
+}
+
+void printRoundLine(const char* name, int nameWidth, const std::vector<double>& ours, const std::vector<double>& theirs,
+                    bool differ) {
+  std::vector<double> ratios;
+  for (size_t r = 0; r < ours.size() && r < theirs.size(); ++r)
+    ratios.push_back(theirs[r] > 0 ? ours[r] / theirs[r] : 0);
+  std::printf("%-*s %12.0f %12.0f %9.2f  ", nameWidth, name, median(ours), median(theirs), median(ratios));
+  for (double r : ratios) std::printf(" %5.2f", r);
+  std::printf("%s\n", differ ? "  (results differ!)" : "");
+}
 
 void alternateRounds(int rounds, const std::string& base, const std::function<void(int, const std::string&)>& ours,
                      const std::function<void(int, const std::string&)>& theirs) {

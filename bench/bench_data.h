@@ -35,4 +35,17 @@ class Scratch {
 void alternateRounds(int rounds, const std::string& base, const std::function<void(int, const std::string&)>& ours,
                      const std::function<void(int, const std::string&)>& theirs);
 
+// Records per second of a measure with records and seconds.
+template <typename Measure>
+double perSecond(const Measure& m) {
+  return m.seconds > 0 ? static_cast<double>(m.records) / m.seconds : 0;
+}
+
+// The table of rounds: a heading, then for each workload the median records per second of
+// each store, the median of the rounds' ratios ours to theirs and each round's ratio, in
+// columns after a name of nameWidth; differ marks results the stores disagree on.
+void printRoundHeading(int rounds, int nameWidth);
+void printRoundLine(const char* name, int nameWidth, const std::vector<double>& ours, const std::vector<double>& theirs,
+                    bool differ);
+
 }  // namespace kl::bench

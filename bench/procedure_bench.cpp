@@ -34,13 +34,6 @@ constexpr Workload kWorkloads[] = {
     {"(d) DELETE RECORD of every tenth record", &Results::deleteTenth},
 };
 
-double perSecond(const Measure& m) { return m.seconds > 0 ? m.records / m.seconds : 0; }
-
-double median(std::array<double, kRounds> v) {
-  std::sort(v.begin(), v.end());
-  return v[kRounds / 2];
-}
-
 bool agree(const Measure& ours, const Measure& sqlite) {
   return ours.records == sqlite.records &&
          std::fabs(ours.checksum - sqlite.checksum) <= 1e-9 * std::max(1.0, std::fabs(sqlite.checksum));
@@ -61,23 +54,18 @@ int main(int argc, char** argv) {
               records);
   std::printf("procedures run as from the menu; SQLite %s, one transaction per workload, synchronous off\n",
               sqlite3_libversion());
-  std::printf("%d rounds, the stores taking turns to go first; the median of each column\n\n", kRounds);
-  std::printf("%-44s %12s %12s %9s   %s\n", "workload (records per second)", "ours", "SQLite", "ratio",
-              "ratio by round");
+  kl::bench::printRoundHeading(kRounds, 44);
   for (const Workload& w : kWorkloads) {
-    std::array<double, kRounds> a, b, ratio;
+    std::vector<double> a, b;
     bool same = true;
     for (size_t r = 0; r < kRounds; ++r) {
       const Measure& x = ours[r].*w.measure;
       const Measure& y = sqlite[r].*w.measure;
-      a[r] = perSecond(x);
-      b[r] = perSecond(y);
-      ratio[r] = b[r] > 0 ? a[r] / b[r] : 0;
+      a.push_back(kl::bench::perSecond(x));
+      b.push_back(kl::bench::perSecond(y));
       same = same && agree(x, y);
     }
-    std::printf("%-44s %12.0f %12.0f %9.2f  ", w.name, median(a), median(b), median(ratio));
-    for (double r : ratio) std::printf(" %5.2f", r);
-    std::printf("%s\n", same ? "" : "  (results differ!)");
+    kl::bench::printRoundLine(w.name, 44, a, b, !same);
   }
   return 0;
 }

@@ -45,13 +45,6 @@ const Workload kWorkloads[] = {
      }},
 };
 
-double perSecond(const Measure& m) { return m.seconds > 0 ? m.records / m.seconds : 0; }
-
-double median(std::array<double, kRounds> v) {
-  std::sort(v.begin(), v.end());
-  return v[kRounds / 2];
-}
-
 // One store alone: each workload's name as it starts, then how many records each handled.
 int traceOne(bool ours, const kl::bench::Dataset& data, const std::string& base) {
   kl::bench::Scratch dir(base);
@@ -92,23 +85,18 @@ int main(int argc, char** argv) {
               records);
   std::printf("SQLite %s, one table with two indexes, one transaction per workload, synchronous off\n",
               sqlite3_libversion());
-  std::printf("%d rounds, the stores taking turns to go first; the median of each column\n\n", kRounds);
-  std::printf("%-34s %12s %12s %9s   %s\n", "workload (records per second)", "ours", "SQLite", "ratio",
-              "ratio by round");
+  kl::bench::printRoundHeading(kRounds, 34);
   for (const Workload& w : kWorkloads) {
-    std::array<double, kRounds> a, b, ratio;
+    std::vector<double> a, b;
     bool agree = true;
     for (size_t r = 0; r < kRounds; ++r) {
       Measure x = w.measure(ours[r]);
       Measure y = w.measure(sqlite[r]);
-      a[r] = perSecond(x);
-      b[r] = perSecond(y);
-      ratio[r] = b[r] > 0 ? a[r] / b[r] : 0;
+      a.push_back(kl::bench::perSecond(x));
+      b.push_back(kl::bench::perSecond(y));
       agree = agree && x.checksum == y.checksum && x.records == y.records;
     }
-    std::printf("%-34s %12.0f %12.0f %9.2f  ", w.name, median(a), median(b), median(ratio));
-    for (double r : ratio) std::printf(" %5.2f", r);
-    std::printf("%s\n", agree ? "" : "  (results differ!)");
+    kl::bench::printRoundLine(w.name, 34, a, b, !agree);
   }
   std::printf("\npeak memory of the whole run: %ld MB\n", usage.ru_maxrss / 1024);
   return 0;

@@ -1,11 +1,11 @@
 #include "main/procedures/run_fields.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "main/formula/number_text.h"
 #include "main/storage/field_values.h"
+#include "main/storage/fixed_text.h"
 #include "platform/bytes.h"
 
 namespace kl {
@@ -26,16 +26,12 @@ std::optional<double> RunFields::number(int f) const { return storedNumber(value
 
 // Written over the entry's own eight bytes: loops set their system fields on every record.
 void RunFields::setNumber(int f, std::optional<double> number) {
-  std::string& stored = value(f);
   char bytes[kNumberLength];
   if (number)
     putDouble(bytes, *number);
   else
     std::fill(std::begin(bytes), std::end(bytes), ' ');
-  if (stored.size() == kNumberLength)
-    std::memcpy(stored.data(), bytes, kNumberLength);
-  else
-    stored.assign(bytes, kNumberLength);
+  overwriteText(value(f), std::string_view(bytes, kNumberLength));
 }
 
 void RunFields::setText(int f, std::string_view text) {

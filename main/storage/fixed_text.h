@@ -9,13 +9,17 @@ namespace kl {
 // width bytes from offset; what lies past the end of bytes reads as blanks.
 std::string fixedText(std::string_view bytes, size_t offset, size_t width);
 // The same into text, whose memory serves again (a scan reading record after record).
+// bytes into text: a text of their length already, as when a record is read again into the
+// same memory, is written over in place, cheaper than a general assign.
+inline void overwriteText(std::string& text, std::string_view bytes) {
+  if (text.size() == bytes.size())
+    std::memcpy(text.data(), bytes.data(), bytes.size());
+  else
+    text.assign(bytes);
+}
 inline void assignFixedText(std::string& text, std::string_view bytes, size_t offset, size_t width) {
   std::string_view field = offset < bytes.size() ? bytes.substr(offset, width) : std::string_view{};
-  if (field.size() == width && text.size() == width) {  // a record read again into the same memory
-    std::memcpy(text.data(), field.data(), width);
-    return;
-  }
-  text.assign(field);
+  overwriteText(text, field);
   if (field.size() < width) text.resize(width, ' ');
 }
 // One character; a blank past the end.

@@ -1,7 +1,5 @@
 #include "main/storage/form_records.h"
 
-#include <cstring>
-
 #include "main/storage/field_values.h"
 #include "main/storage/fixed_text.h"
 #include "main/storage/sequence_counter.h"
@@ -19,18 +17,10 @@ std::string storedValue(std::string_view record, const FieldDescriptor& field) {
   return fixedText(record, offsetOf(field), lengthOf(field));
 }
 
-// The values just read are the ones a rewrite compares with; a record read again into the
-// same memory copies them over the last ones in place.
+// The values just read are the ones a rewrite compares with.
 void keepAsOldValues(Record& record) {
   record.oldValues.resize(record.values.size());
-  for (size_t i = 0; i < record.values.size(); ++i) {
-    const std::string& value = record.values[i];
-    std::string& old = record.oldValues[i];
-    if (old.size() == value.size())
-      std::memcpy(old.data(), value.data(), value.size());
-    else
-      old = value;
-  }
+  for (size_t i = 0; i < record.values.size(); ++i) overwriteText(record.oldValues[i], record.values[i]);
 }
 
 }  // namespace
