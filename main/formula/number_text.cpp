@@ -248,39 +248,10 @@ bool plainDecimalLosesMagnitude(double value) {
   return point == std::string::npos || point + 1 > 15;
 }
 
-namespace {
-
-// True when the whole number n (below 2^53, so at most 16 digits) times 10^-d reads back
-// as the magnitude: n / 10^d is then its nearest double, as reading the text gives.
-bool readsBackAs(double magnitude, double n, int d) {
-  return n < 9007199254740992.0 && n / kPowersOfTen[d] == magnitude;
-}
-
-// A magnitude from 1 to below 10^15 that some text of at most 16 digits reads back as is
-// its own 16-digit rounding's value: that rounding is at least as near to it as the text,
-// and the interval of texts that read back as it is symmetric (powers of two, where it is
-// not, are whole numbers here and written exactly). With the point at most 15 places in,
-// the text never needs more than 16 positions. The text is looked for first as the whole
-// number nearest to the magnitude's 16 digits, then as the shortest text.
-bool entersUnchanged(double magnitude) {
-  if (!(magnitude >= 1 && magnitude < 1e15)) return false;
-  int e = decimalExponent(magnitude);
-  if (readsBackAs(magnitude, std::nearbyint(magnitude * kPowersOfTen[15 - e]), 15 - e)) return true;
-  char buffer[40];
-  std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-  int digits = 0;
-  for (const char* p = buffer; p < written.ptr && *p != 'e'; ++p) digits += isDigit(*p) ? 1 : 0;
-  return digits <= 16;
-}
-
-}  // namespace
-
 std::optional<double> enteredNumber(double value) {
   if (value == 0 || !std::isfinite(value)) return 0.0;
+  if (std::optional<double> read = numberTextValue(value)) return read;  // the 16 digits found at once
   double magnitude = std::fabs(value);
-  if (magnitude < 1e15 && std::trunc(magnitude) == magnitude) return value;  // its digits, exactly
-  if (entersUnchanged(magnitude)) return value;
   char buffer[40];
   std::to_chars_result written =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
