@@ -12,7 +12,9 @@ std::string fixedText(std::string_view bytes, size_t offset, size_t width);
 // bytes into text: a text of their length already, as when a record is read again into the
 // same memory, is written over in place, cheaper than a general assign.
 inline void overwriteText(std::string& text, std::string_view bytes) {
-  if (text.size() == bytes.size())
+  if (bytes.empty())  // an empty view may point nowhere, which memcpy must not be given
+    text.clear();
+  else if (text.size() == bytes.size())
     std::memcpy(text.data(), bytes.data(), bytes.size());
   else
     text.assign(bytes);
