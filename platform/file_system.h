@@ -84,6 +84,11 @@ class FileSystem {
   // Opens the file for locking, creating it empty when missing; the locks it takes are
   // seen by every program working in the directory.
   virtual std::unique_ptr<FileLock> openLock(std::string_view name) = 0;
+  // A count that moves on whenever this object may have changed a file or what a name
+  // stands for (a write, a file opened for writing, a removal, a rename, a change of
+  // directory), so that whoever keeps file contents in memory between uses knows that this
+  // program wrote nothing meanwhile. Nothing: not counted, and nothing kept can be trusted.
+  virtual std::optional<uint64_t> changeCount() const { return std::nullopt; }
 
   // Conveniences built on the operations above.
   bool exists(std::string_view name) { return stat(name).has_value(); }

@@ -71,7 +71,8 @@ std::string matchEntry(const std::string& dir, const std::string& part) {
 
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::string path, bool writable) : fd_(fd), path_(std::move(path)), mapping_(fd, writable, path_) {}
+  PosixFile(int fd, std::string path, bool writable, std::shared_ptr<uint64_t> changes)
+      : fd_(fd), path_(std::move(path)), mapping_(fd, writable, path_), changes_(std::move(changes)) {}
   ~PosixFile() override { ::close(fd_); }
 
   std::string readAt(uint64_t pos, size_t n) override {
@@ -96,6 +97,7 @@ class PosixFile : public File {
   }
 
   void writeAt(uint64_t pos, std::string_view bytes) override {
+    ++*changes_;  // counted before the bytes move, so that a failure half way counts too
     if (mapping_.write(pos, bytes.data(), bytes.size())) return;
     size_t done = 0;
     while (done < bytes.size()) {
@@ -120,6 +122,7 @@ class PosixFile : public File {
   int fd_;
   std::string path_;
   FileMapping mapping_;
+  std::shared_ptr<uint64_t> changes_;
 };
 
 }  // namespace
@@ -201,6 +204,7 @@ std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode
     case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
     case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
+  if (mode != OpenMode::Read) ++*changes_;  // created or emptied
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) fail(errno, path, errno == ENOENT && parentMissing(path));
   struct stat st;
@@ -208,7 +212,7 @@ std::unique_ptr<File> PosixFileSystem::open(std::string_view name, OpenMode mode
     ::close(fd);
     throw RunTimeError(kPathFileAccessError, path + ": is a folder");
   }
-  return std::make_unique<PosixFile>(fd, path, mode != OpenMode::Read);
+  return std::make_unique<PosixFile>(fd, path, mode != OpenMode::Read, changes_);
 }
 
 std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
@@ -233,11 +237,13 @@ std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
 }
 
 void PosixFileSystem::remove(std::string_view name) {
+  ++*changes_;
   std::string path = hostPath(name);
   if (::unlink(path.c_str()) != 0) fail(errno, path, errno == ENOENT && parentMissing(path));
 }
 
 void PosixFileSystem::rename(std::string_view from, std::string_view to) {
+  ++*changes_;
   std::string a = hostPath(from), b = hostPath(to);
   struct stat st;
   if (::stat(a.c_str(), &st) != 0) fail(errno, a, parentMissing(a));
@@ -328,16 +334,19 @@ uint64_t PosixFileSystem::driveFreeSpace(char letter) {
 }
 
 void PosixFileSystem::makeDirectory(std::string_view name) {
+  ++*changes_;
   std::string path = hostPath(name);
   if (::mkdir(path.c_str(), 0777) != 0) fail(errno, path, errno == ENOENT);
 }
 
 void PosixFileSystem::removeDirectory(std::string_view name) {
+  ++*changes_;
   std::string path = hostPath(name);
   if (::rmdir(path.c_str()) != 0) fail(errno, path, errno == ENOENT);
 }
 
 void PosixFileSystem::changeDirectory(std::string_view name) {
+  ++*changes_;
   std::string path = hostPath(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeError(kPathNotFound, path);

@@ -1,6 +1,7 @@
 #pragma once
 // The file system of the machine: DOS names resolved in a data directory.
 #include <map>
+#include <memory>
 
 #include "platform/file_system.h"
 
@@ -35,11 +36,14 @@ class PosixFileSystem : public FileSystem {
   std::optional<char> currentDrive() override;
   std::string hostPath(std::string_view name) override;
   std::unique_ptr<FileLock> openLock(std::string_view name) override;
+  std::optional<uint64_t> changeCount() const override { return *changes_; }
 
  private:
   std::string directory_;
   DriveMap drives_;
   DriveSizes sizes_;
+  // Shared with the open files, whose writes count; a file may outlive its file system.
+  std::shared_ptr<uint64_t> changes_ = std::make_shared<uint64_t>(0);
 };
 
 // Resolves a DOS name to a Linux path: '\' becomes '/', a drive letter becomes its

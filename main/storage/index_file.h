@@ -77,6 +77,9 @@ class IndexFile {
   // from scratch, where no reader can see it before it is complete.
   void holdWrites() { holding_ = true; }
   void flush();
+  // Nothing changed is waiting to be written or undone: the memory matches the disk.
+  bool settled() const { return pending_.empty() && originals_.empty() && !holding_; }
+  size_t cachedBytes() const { return cachedBytes_; }
   // Frees the nodes kept in memory when they take more than the limit; whether it did.
   bool trimCache(size_t limitBytes) {
     if (cachedBytes_ <= limitBytes) return false;

@@ -20,6 +20,8 @@ namespace {
 constexpr size_t kCacheLimit = 256u * 1024 * 1024;
 // Node memory kept for the next batch when one ends.
 constexpr size_t kKeptMemory = 32u * 1024 * 1024;
+// The nodes of all the files one batch leaves for the next, at most.
+constexpr size_t kKeptFilesLimit = 256u * 1024 * 1024;
 
 // The key as the tree stores it: exactly k bytes, the first of given, padded when it is
 // shorter (in padded, which holds the bytes of the result then).
@@ -122,6 +124,8 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
   IndexFile* f = nullptr;
   if (it != open_.end() && it->second->keyLength() == keyLength) {
     f = it->second.get();
+  } else if (it == open_.end() && (f = takeKept(file, key, keyLength))) {
+    // The last batch's copy, unchanged since.
   } else {
     if ((!write || mustExist) && !files_.exists(file)) return nullptr;
     if (it != open_.end()) {
@@ -172,8 +176,11 @@ void IndexStore::endBatch(bool exclusive) {
   std::exception_ptr failure;
   if (exclusive && exclusiveDepth_ > 0 && --exclusiveDepth_ == 0) failure = writeHeldCounts();
   if (--batchDepth_ == 0) {
-    closeOpenFiles();
-    batchForms_.clear();  // the batch's locks go with its files
+    batchForms_.clear();  // the batch's locks go with it; the write locks move the generation on
+    if (failure)
+      closeOpenFiles();  // the counts not written differ from the disk's
+    else
+      keepOpenFiles();
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -195,7 +202,47 @@ std::exception_ptr IndexStore::writeHeldCounts() {
 
 void IndexStore::closeOpenFiles() {
   open_.clear();
+  kept_.clear();
   forgetRecent();
+}
+
+// At the end of a batch, its locks given back: what the next batch may take back, as long
+// as the nodes of all of them stay within the limit.
+void IndexStore::keepOpenFiles() {
+  forgetRecent();
+  kept_.clear();
+  std::optional<uint64_t> changes = files_.changeCount();
+  size_t bytes = 0;
+  for (auto& [key, f] : open_) {
+    if (!changes || !f->settled() || bytes + f->cachedBytes() > kKeptFilesLimit) continue;
+    std::optional<uint64_t> size = files_.fileSize(f->name());
+    if (!size) continue;
+    bytes += f->cachedBytes();
+    std::optional<uint64_t> generation = formGeneration(f->name());
+    kept_[key] = Kept{std::move(f), *changes, generation, *size};
+  }
+  open_.clear();
+}
+
+// The kept copy of the file when nothing can have changed it since it was kept (the
+// batch's lock of its form taken already); otherwise nothing, and the copy goes.
+IndexFile* IndexStore::takeKept(std::string_view file, const std::string& key, int keyLength) {
+  auto it = kept_.find(key);
+  if (it == kept_.end()) return nullptr;
+  Kept kept = std::move(it->second);
+  kept_.erase(it);
+  if (kept.file->keyLength() != keyLength || files_.changeCount() != kept.changeCount ||
+      formGeneration(file) != kept.generation || files_.fileSize(file) != kept.size)
+    return nullptr;
+  IndexFile* f = kept.file.get();
+  open_[key] = std::move(kept.file);
+  return f;
+}
+
+std::optional<uint64_t> IndexStore::formGeneration(std::string_view file) {
+  std::string path = formPathOfFile(file);
+  if (!locks_ || path.empty()) return std::nullopt;
+  return FormLocks::generation(locks_->form(path));
 }
 
 void IndexStore::forgetOpenFiles() {
@@ -207,7 +254,9 @@ void IndexStore::forgetOpenFiles() {
 
 void IndexStore::forget(std::string_view file) {
   settleAnchor();
-  open_.erase(upperCase(file));
+  std::string key = upperCase(file);
+  open_.erase(key);
+  kept_.erase(key);
   forgetRecent();
 }
 

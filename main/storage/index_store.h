@@ -21,6 +21,12 @@
 // nobody else writes the files: whoever may have done so since (another terminal, once a
 // lock is granted) is seen by calling forgetOpenFiles(), which the batch's next operation
 // answers by reading the files again.
+//
+// A batch's files and their nodes outlive it when nothing can have changed them before the
+// next batch names them again: that batch takes them back only if this program changed no
+// file since (the file system's change count), the form's generation of the locks did not
+// move (no other terminal wrote it, no write of this program ended), and the file on disk
+// is as long as it was. Otherwise it reads the file afresh, as it would anyway.
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -114,6 +120,9 @@ class IndexStore : public IndexMaintenance {
   void forget(std::string_view file);
   std::exception_ptr writeHeldCounts();
   void closeOpenFiles();
+  void keepOpenFiles();
+  IndexFile* takeKept(std::string_view file, const std::string& key, int keyLength);
+  std::optional<uint64_t> formGeneration(std::string_view file);
   template <typename Walk>
   int32_t walkIndex(std::string_view file, int k, Walk walk);
   int32_t step(std::string_view file, int k, bool forward, WalkMode mode, bool firstCall);
@@ -157,6 +166,14 @@ class IndexStore : public IndexMaintenance {
   int batchDepth_ = 0;
   int exclusiveDepth_ = 0;
   std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+  // The files of the batches before, by upper-case name, for the next batch to take back.
+  struct Kept {
+    std::unique_ptr<IndexFile> file;
+    uint64_t changeCount = 0;            // the file system's, when kept
+    std::optional<uint64_t> generation;  // the form's, when kept; none without locks
+    uint64_t size = 0;                   // the file's on disk
+  };
+  std::map<std::string, Kept> kept_;
   // The files the last calls of a batch used, as the callers named them: a walk calls
   // again and again with one name, record writes name their form's indexes in turn.
   struct Recent {
