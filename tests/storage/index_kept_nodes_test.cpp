@@ -69,29 +69,29 @@ void buildTwin(Terminal& t, const std::string& name) { fill(t, name, 400, 5001);
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, IndexKeptNodes,
-    ::testing::Values(
-        KeptCase{"Nothing", [](Terminal&, Terminal&, const std::string&) {}},
-        KeptCase{"AnotherTerminalInserts", [](Terminal&, Terminal& o, const std::string&) { fill(o, kFile, 50, 900); }},
-        KeptCase{"AnotherTerminalDeletes",
-                 [](Terminal&, Terminal& o, const std::string&) {
-                   o.storage.indexes.deleteKey(kFile, 5, "K1007", 8, 'T');
-                 }},
-        KeptCase{"ThisProgramCopiesAnIndexOverIt",
-                 [](Terminal& w, Terminal& o, const std::string&) {
-                   buildTwin(o, "TWIN.1");
-                   w.files.remove(kFile);
-                   w.files.copyFile("TWIN.1", kFile);
-                 }},
-        KeptCase{"ThisProgramsOwnWriteOutsideABatch",
-                 [](Terminal& w, Terminal&, const std::string&) {
-                   w.storage.indexes.deleteKey(kFile, 5, "K1011", 12, 'T');
-                 }},
-        KeptCase{"AProgramWithoutLocksWritesALongerFile",
-                 [](Terminal&, Terminal& o, const std::string& d) {
-                   fill(o, "LONGER.1", 450, 7001);
-                   std::filesystem::copy_file(d + "/LONGER.1", d + "/" + kFile,
-                                              std::filesystem::copy_options::overwrite_existing);
-                 }}),
+    ::testing::Values(KeptCase{"Nothing", [](Terminal&, Terminal&, const std::string&) {}},
+                      KeptCase{"AnotherTerminalInserts",
+                               [](Terminal&, Terminal& o, const std::string&) { fill(o, kFile, 50, 900); }},
+                      KeptCase{"AnotherTerminalDeletes",
+                               [](Terminal&, Terminal& o, const std::string&) {
+                                 o.storage.indexes.deleteKey(kFile, 5, "K1007", 8, 'T');
+                               }},
+                      KeptCase{"ThisProgramCopiesAnIndexOverIt",
+                               [](Terminal& w, Terminal& o, const std::string&) {
+                                 buildTwin(o, "TWIN.1");
+                                 w.files.remove(kFile);
+                                 w.files.copyFile("TWIN.1", kFile);
+                               }},
+                      KeptCase{"ThisProgramsOwnWriteOutsideABatch",
+                               [](Terminal& w, Terminal&, const std::string&) {
+                                 w.storage.indexes.deleteKey(kFile, 5, "K1011", 12, 'T');
+                               }},
+                      KeptCase{"AProgramWithoutLocksWritesALongerFile",
+                               [](Terminal&, Terminal& o, const std::string& d) {
+                                 fill(o, "LONGER.1", 450, 7001);
+                                 std::filesystem::copy_file(d + "/LONGER.1", d + "/" + kFile,
+                                                            std::filesystem::copy_options::overwrite_existing);
+                               }}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
