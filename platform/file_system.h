@@ -51,6 +51,18 @@ class File {
   uint64_t position_ = 0;
 };
 
+// What tells one state of a file from a later one: which file its name stands for, its size
+// and the times of its last change. Writing it with write calls, truncating it or putting
+// another file in its place gives another state.
+struct FileState {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since 1970
+  int64_t changed = 0;
+  bool operator==(const FileState&) const = default;
+};
+
 struct DirectoryEntry {
   std::string name;  // upper-cased, as directory searches report names
   uint64_t size = 0;
@@ -89,6 +101,10 @@ class FileSystem {
   // directory), so that whoever keeps file contents in memory between uses knows that this
   // program wrote nothing meanwhile. Nothing: not counted, and nothing kept can be trusted.
   virtual std::optional<uint64_t> changeCount() const { return std::nullopt; }
+  // The file's state, when a later change is sure to show as another: nothing when the file
+  // is missing, when it was last changed so lately that a change within the same tick of
+  // the clock would leave its times alone, or when this file system cannot tell.
+  virtual std::optional<FileState> fileState(std::string_view) { return std::nullopt; }
 
   // Conveniences built on the operations above.
   bool exists(std::string_view name) { return stat(name).has_value(); }

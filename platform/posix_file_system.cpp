@@ -236,6 +236,27 @@ std::optional<DirectoryEntry> PosixFileSystem::stat(std::string_view name) {
   return e;
 }
 
+std::optional<FileState> PosixFileSystem::fileState(std::string_view name) {
+  // A file's times come from a clock that moves on once a tick (a few milliseconds): a
+  // state is only told when its last change lies well beyond the tick before now.
+  constexpr int64_t kSettled = 50'000'000;
+  auto nanoseconds = [](const timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  std::string path;
+  try {
+    path = hostPath(name);
+  } catch (const RunTimeError&) {
+    return std::nullopt;
+  }
+  struct stat st;
+  timespec now;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+    return std::nullopt;
+  FileState s{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+              nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+  if (nanoseconds(now) - std::max(s.modified, s.changed) < kSettled) return std::nullopt;
+  return s;
+}
+
 void PosixFileSystem::remove(std::string_view name) {
   ++*changes_;
   std::string path = hostPath(name);

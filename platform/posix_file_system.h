@@ -37,6 +37,7 @@ class PosixFileSystem : public FileSystem {
   std::string hostPath(std::string_view name) override;
   std::unique_ptr<FileLock> openLock(std::string_view name) override;
   std::optional<uint64_t> changeCount() const override { return *changes_; }
+  std::optional<FileState> fileState(std::string_view name) override;
 
  private:
   std::string directory_;

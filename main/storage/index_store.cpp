@@ -122,20 +122,21 @@ IndexFile* IndexStore::openInBatch(std::string_view file, int k, bool write, boo
   std::string key = upperCase(file);
   auto it = open_.find(key);
   IndexFile* f = nullptr;
-  if (it != open_.end() && it->second->keyLength() == keyLength) {
-    f = it->second.get();
+  if (it != open_.end() && it->second.file->keyLength() == keyLength) {
+    f = it->second.file.get();
   } else if (it == open_.end() && (f = takeKept(file, key, keyLength))) {
     // The last batch's copy, unchanged since.
   } else {
-    if ((!write || mustExist) && !files_.exists(file)) return nullptr;
+    std::optional<FileState> state = files_.fileState(file);
+    if ((!write || mustExist) && !state && !files_.exists(file)) return nullptr;
     if (it != open_.end()) {
       // Named with another key length: the copy open so far goes, with what it held back.
       forgetRecent();
-      it->second->writeCounts();
+      it->second.file->writeCounts();
     }
     auto opened = std::make_unique<IndexFile>(files_, std::string(file), k, write, &memory_);
     f = opened.get();
-    open_[key] = std::move(opened);
+    open_[key] = OpenFile{std::move(opened), state};
   }
   lastRecent_ = nextRecent_++ % recent_.size();
   Recent& r = recent_[lastRecent_];
@@ -188,7 +189,8 @@ void IndexStore::endBatch(bool exclusive) {
 // Every file gets its try; the first failure is returned after the last.
 std::exception_ptr IndexStore::writeHeldCounts() {
   std::exception_ptr failure;
-  for (auto& [name, f] : open_) {
+  for (auto& [name, open] : open_) {
+    IndexFile* f = open.file.get();
     try {
       f->writeCounts();
     } catch (...) {
@@ -213,13 +215,12 @@ void IndexStore::keepOpenFiles() {
   kept_.clear();
   std::optional<uint64_t> changes = files_.changeCount();
   size_t bytes = 0;
-  for (auto& [key, f] : open_) {
-    if (!changes || !f->settled() || bytes + f->cachedBytes() > kKeptFilesLimit) continue;
-    std::optional<uint64_t> size = files_.fileSize(f->name());
-    if (!size) continue;
-    bytes += f->cachedBytes();
-    std::optional<uint64_t> generation = formGeneration(f->name());
-    kept_[key] = Kept{std::move(f), *changes, generation, *size};
+  for (auto& [key, open] : open_) {
+    const IndexFile& f = *open.file;
+    if (!changes || !open.state || !f.settled() || bytes + f.cachedBytes() > kKeptFilesLimit) continue;
+    bytes += f.cachedBytes();
+    std::optional<uint64_t> generation = formGeneration(f.name());
+    kept_[key] = Kept{std::move(open), *changes, generation};
   }
   open_.clear();
 }
@@ -231,11 +232,11 @@ IndexFile* IndexStore::takeKept(std::string_view file, const std::string& key, i
   if (it == kept_.end()) return nullptr;
   Kept kept = std::move(it->second);
   kept_.erase(it);
-  if (kept.file->keyLength() != keyLength || files_.changeCount() != kept.changeCount ||
-      formGeneration(file) != kept.generation || files_.fileSize(file) != kept.size)
+  if (kept.open.file->keyLength() != keyLength || files_.changeCount() != kept.changeCount ||
+      formGeneration(file) != kept.generation || files_.fileState(file) != kept.open.state)
     return nullptr;
-  IndexFile* f = kept.file.get();
-  open_[key] = std::move(kept.file);
+  IndexFile* f = kept.open.file.get();
+  open_[key] = std::move(kept.open);
   return f;
 }
 

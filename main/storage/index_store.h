@@ -23,10 +23,13 @@
 // answers by reading the files again.
 //
 // A batch's files and their nodes outlive it when nothing can have changed them before the
-// next batch names them again: that batch takes them back only if this program changed no
-// file since (the file system's change count), the form's generation of the locks did not
-// move (no other terminal wrote it, no write of this program ended), and the file on disk
-// is as long as it was. Otherwise it reads the file afresh, as it would anyway.
+// next batch names them again. Each kind of writer is ruled out by its own sign: this
+// program changed no file since (the file system's change count, which sees its writes
+// through mappings too), the form's generation of the locks did not move (no other terminal
+// wrote it, no write of this program ended), and the file on disk is in the state it was
+// in when the batch opened it (a program that takes no locks, such as a restore, puts new
+// files in place or writes with write calls). Otherwise the batch reads the file afresh,
+// as it would anyway.
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -165,13 +168,18 @@ class IndexStore : public IndexMaintenance {
   FormLocks::Form* anchorForm_ = nullptr;
   int batchDepth_ = 0;
   int exclusiveDepth_ = 0;
-  std::map<std::string, std::unique_ptr<IndexFile>> open_;  // by upper-case name, in a batch
+  // A file a batch opened, and its state on disk just before (none: not to be told apart
+  // from a later one, so never passed on to the next batch).
+  struct OpenFile {
+    std::unique_ptr<IndexFile> file;
+    std::optional<FileState> state;
+  };
+  std::map<std::string, OpenFile> open_;  // by upper-case name, in a batch
   // The files of the batches before, by upper-case name, for the next batch to take back.
   struct Kept {
-    std::unique_ptr<IndexFile> file;
+    OpenFile open;
     uint64_t changeCount = 0;            // the file system's, when kept
     std::optional<uint64_t> generation;  // the form's, when kept; none without locks
-    uint64_t size = 0;                   // the file's on disk
   };
   std::map<std::string, Kept> kept_;
   // The files the last calls of a batch used, as the callers named them: a walk calls

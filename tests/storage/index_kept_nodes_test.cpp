@@ -4,8 +4,10 @@
 // delivers what the file holds now, as a terminal that never kept anything walks it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "main/storage/form_storage.h"
@@ -55,6 +57,8 @@ TEST_P(IndexKeptNodes, TheNextBatchWalksTheFileAsItIsNow) {
   testing::TempDirectory dir;
   Terminal walker(dir.path()), other(dir.path());
   fill(other, kFile, 400, 1);
+  // A file changed a moment ago is never kept: its next change might leave its times alone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
   std::vector<int32_t> before = walkInBatch(walker);
   ASSERT_EQ(before.size(), 400u);
   GetParam().change(walker, other, dir.path());
@@ -91,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  fill(o, "LONGER.1", 450, 7001);
                                  std::filesystem::copy_file(d + "/LONGER.1", d + "/" + kFile,
                                                             std::filesystem::copy_options::overwrite_existing);
+                               }},
+                      KeptCase{"AProgramWithoutLocksRewritesItInPlace",
+                               [](Terminal&, Terminal& o, const std::string& d) {
+                                 buildTwin(o, "TWIN.1");
+                                 std::filesystem::copy_file(d + "/TWIN.1", d + "/" + kFile,
+                                                            std::filesystem::copy_options::overwrite_existing);
+                               }},
+                      KeptCase{"AProgramWithoutLocksPutsAnotherFileInItsPlace",
+                               [](Terminal&, Terminal& o, const std::string& d) {
+                                 // Of the same size and the same time of writing: only which
+                                 // file the name stands for tells them apart.
+                                 buildTwin(o, "TWIN.1");
+                                 std::string twin = d + "/TWIN.1", mine = d + "/" + kFile;
+                                 std::filesystem::last_write_time(twin, std::filesystem::last_write_time(mine));
+                                 std::filesystem::rename(twin, mine);
                                }}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 

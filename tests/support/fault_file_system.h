@@ -47,6 +47,9 @@ class FaultFileSystem : public FileSystem {
   std::optional<char> currentDrive() override { return disk_.currentDrive(); }
   std::string hostPath(std::string_view name) override { return disk_.hostPath(name); }
   std::unique_ptr<FileLock> openLock(std::string_view name) override { return disk_.openLock(name); }
+  // Every change goes through the disk's files, which count it.
+  std::optional<uint64_t> changeCount() const override { return disk_.changeCount(); }
+  std::optional<FileState> fileState(std::string_view name) override { return disk_.fileState(name); }
 
   // Called before every change to the disk and every read; throw when a fault is due.
   void beforeChange(std::string_view what);
