@@ -29,7 +29,10 @@ IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool wr
   runShift_ = static_cast<int>(std::bit_width(std::max<size_t>(1, NodeMemory::kBlockBytes / b))) - 1;
   nodesPerRun_ = int32_t(1) << runShift_;
   runBytes_ = static_cast<size_t>(nodesPerRun_) * b;
-  if (runBytes_ > NodeMemory::kBlockBytes) memory_ = nullptr;  // a node too big to share blocks
+  if (!memory_ || runBytes_ > memory_->blockBytes()) {
+    ownMemory_ = std::make_unique<NodeMemory>(0, runBytes_);
+    memory_ = ownMemory_.get();
+  }
   uint64_t size = file_->size();
   header_ = parseIndexHeader(file_->readAt(0, 12));
   // A new or header-only file reads as an empty node 0; otherwise every node up to
@@ -41,8 +44,7 @@ IndexFile::IndexFile(FileSystem& files, std::string name, int keyLength, bool wr
 IndexFile::~IndexFile() { releaseRuns(); }
 
 void IndexFile::releaseRuns() {
-  if (memory_)
-    for (auto& run : runs_) memory_->give(std::move(run));
+  for (char* run : runs_) memory_->give(run);
   runs_.clear();
   cachedBytes_ = 0;
 }
@@ -60,7 +62,7 @@ char* IndexFile::slot(int32_t n) {
   if (run >= runs_.size()) runs_.resize(run + 1);
   if (!runs_[run]) {
     // Each node is filled as it is loaded or added.
-    runs_[run] = memory_ ? memory_->take() : std::make_unique_for_overwrite<char[]>(runBytes_);
+    runs_[run] = memory_->take();
     cachedBytes_ += runBytes_;
   }
   size_t i = static_cast<size_t>(n);

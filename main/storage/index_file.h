@@ -29,7 +29,7 @@ class IndexFile {
  public:
   // writable: opened for reading and writing (a missing file is created empty);
   // otherwise the file must exist. memory: where node memory comes from and goes back to
-  // (none: straight from the system).
+  // (none, or blocks too small for a run of these nodes: memory of the file's own).
   IndexFile(FileSystem& files, std::string name, int keyLength, bool writable, NodeMemory* memory = nullptr);
   ~IndexFile();
   IndexFile(const IndexFile&) = delete;
@@ -102,7 +102,7 @@ class IndexFile {
   // Where node n lies in memory; its run must have memory.
   char* at(int32_t n) const {
     uint32_t i = static_cast<uint32_t>(n), mask = static_cast<uint32_t>(nodesPerRun_ - 1);
-    return runs_[i >> runShift_].get() + static_cast<size_t>(i & mask) * static_cast<size_t>(geometry_.nodeSize);
+    return runs_[i >> runShift_] + static_cast<size_t>(i & mask) * static_cast<size_t>(geometry_.nodeSize);
   }
   const char* loadNode(int32_t n);
   char* edit(int32_t n);
@@ -127,11 +127,12 @@ class IndexFile {
   bool deferCounts_ = false;
   bool holding_ = false;
 
+  std::unique_ptr<NodeMemory> ownMemory_;
   NodeMemory* memory_;
   int runShift_;
   int32_t nodesPerRun_;  // 1 << runShift_
   size_t runBytes_;
-  std::vector<std::unique_ptr<char[]>> runs_;  // runs of nodes; their addresses never move
+  std::vector<char*> runs_;  // runs of nodes, blocks of memory_; their addresses never move
   size_t cachedBytes_ = 0;
   std::vector<uint64_t> loaded_;    // per node a bit: its bytes are in memory
   std::vector<uint8_t> unwritten_;  // per node: memory is ahead of the disk
