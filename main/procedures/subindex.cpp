@@ -39,6 +39,15 @@ const SubindexFill* settle(ProcedureRun& run, LoopLevel& level) {
                SubindexFill{number, field, subindexFileName(run.system().terminalId, number)});
 }
 
+// The nine subindex files of a terminal are one form's indexes and share its lock file,
+// which goes with the last of them.
+void removeLockFileWithTheLast(ProcedureRun& run) {
+  const std::string& terminal = run.system().terminalId;
+  for (int n = 1; n <= kSubindexCount; ++n)
+    if (run.system().files.exists(subindexFileName(terminal, n))) return;
+  run.storage().locks.removeLockFile(formPathOfFile(subindexFileName(terminal, 1)));
+}
+
 }  // namespace
 
 std::string subindexFileName(std::string_view terminalId, int number) {
@@ -80,11 +89,13 @@ void clearSubindex(ProcedureRun& run, std::string_view number) {
   int n = subindexNumber(text.empty() ? ' ' : text.back());
   run.state().subindexes[static_cast<size_t>(n)] = SubindexKey{};
   run.storage().indexes.removeIndexFile(subindexFileName(run.system().terminalId, n));
+  removeLockFileWithTheLast(run);
 }
 
 void removeSubindexFiles(ProcedureRun& run) {
   for (int n = 1; n <= kSubindexCount; ++n)
     run.storage().indexes.removeIndexFile(subindexFileName(run.system().terminalId, n));
+  removeLockFileWithTheLast(run);
 }
 
 void useSubindex(ProcedureRun& run, LoopLevel& level) {

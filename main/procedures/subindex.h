@@ -4,7 +4,8 @@
 // records in an order no permanent index gives, or only some of them. Subindex n lives in
 // SUBINDEX.n with the terminal identifier written over the name from its second
 // character (S1BINDEX.2), an index file whose keys are the field's value and the record
-// number. A run begins by deleting every subindex file of its terminal.
+// number. A run begins by deleting every subindex file of its terminal; the files share
+// one lock file (S1BINDEX.LOC), which goes with the last of them.
 #include <array>
 #include <string>
 #include <string_view>

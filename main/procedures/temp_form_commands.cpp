@@ -20,16 +20,23 @@ constexpr size_t kCreateLength = 14;  // "CREATE TEMP AS"
 constexpr size_t kRenameLength = 14;  // "RENAME TEMP AS"
 constexpr size_t kClearLength = 18;   // "CLEAR RECORDS FROM"
 
-// Every file base.* but those with the extensions kept; the index store forgets them.
-void removeFormFiles(ProcedureRun& run, const std::string& base, bool keepDefinition) {
+enum class FormKind {
+  Kept,     // its definition and its lock file stay
+  Scratch,  // a form of this terminal alone: everything goes
+};
+
+// Every file base.* the kind of form loses; the index store forgets them. A lock file goes
+// only through the lock registry, which lets go of it first and keeps one it still holds.
+void removeFormFiles(ProcedureRun& run, const std::string& base, FormKind kind) {
   releaseLoopFiles(run);
   FileSystem& files = run.system().files;
   for (const DirectoryEntry& entry : files.find(base + ".*")) {
-    if (entry.isDirectory) continue;
+    if (entry.isDirectory || isFormLockFileName(entry.name)) continue;
     std::string extension = upperCase(entry.name.substr(entry.name.find('.') + 1));
-    if (keepDefinition && (extension == "DEF" || extension == "LOC")) continue;
+    if (kind == FormKind::Kept && extension == "DEF") continue;
     run.storage().indexes.removeIndexFile(entry.name);
   }
+  if (kind == FormKind::Scratch) run.storage().locks.removeLockFile(base);
 }
 
 // The base name of a form of BASE.DIR; nothing (the run stopped) when there is none.
@@ -44,7 +51,9 @@ std::optional<std::string> formBase(ProcedureRun& run, const std::string& title)
 
 }  // namespace
 
-void removeTemporaryForm(ProcedureRun& run) { removeFormFiles(run, temporaryFormBase(run.system().terminalId), false); }
+void removeTemporaryForm(ProcedureRun& run) {
+  removeFormFiles(run, temporaryFormBase(run.system().terminalId), FormKind::Scratch);
+}
 
 void runCreateTemp(ProcedureRun& run) {
   std::optional<std::string> base = formBase(run, trim(run.statement().substr(kCreateLength)));
@@ -55,7 +64,7 @@ void runCreateTemp(ProcedureRun& run) {
     return;
   }
   std::string temporary = temporaryFormBase(run.system().terminalId);
-  removeFormFiles(run, temporary, false);
+  removeFormFiles(run, temporary, FormKind::Scratch);
   copyFiles(run.system().files, definition, definitionFileName("", temporary));
   run.next();
 }
@@ -68,9 +77,12 @@ void runRenameTemp(ProcedureRun& run) {
   if (!locks.lockRequest(*base, kLockOneForm)) return;  // skipped quietly
   FileSystem& files = run.system().files;
   std::string temporary = temporaryFormBase(run.system().terminalId);
-  removeFormFiles(run, *base, true);
+  removeFormFiles(run, *base, FormKind::Kept);
   if (!files.exists(dataFileName("", temporary))) files.writeWholeFile(dataFileName("", temporary), "");
-  copyFiles(files, temporary + ".*", *base + ".*");
+  // The form keeps its lock file, which other terminals have open: a copy over it would
+  // leave them locking a file nobody else sees any more.
+  for (const DirectoryEntry& entry : files.find(temporary + ".*"))
+    if (!entry.isDirectory && !isFormLockFileName(entry.name)) copyFiles(files, entry.name, *base + ".*");
   locks.lockRelease(*base, kLockOneForm);
 }
 
@@ -79,9 +91,9 @@ void runClearRecords(ProcedureRun& run) {
   std::string upper = upperCase(name);
   const std::string& terminal = run.system().terminalId;
   if (upper == "TEMP") {
-    removeFormFiles(run, temporaryFormBase(terminal), false);
+    removeFormFiles(run, temporaryFormBase(terminal), FormKind::Scratch);
   } else if (upper == "PICKLIST") {
-    removeFormFiles(run, picklistBase(terminal), false);
+    removeFormFiles(run, picklistBase(terminal), FormKind::Scratch);
   } else if (upper.compare(0, 8, "SUBINDEX") == 0) {
     clearSubindex(run, upper.substr(8));
   } else {
@@ -90,14 +102,14 @@ void runClearRecords(ProcedureRun& run) {
     std::optional<std::string> base = formBase(run, name);
     if (!base) return;
     if (isPrivate) {
-      removeFormFiles(run, privateEntriesName(*base, 0, terminal), true);
+      removeFormFiles(run, privateEntriesName(*base, 0, terminal), FormKind::Kept);
     } else {
       FormLocks& locks = run.storage().locks;
       if (!locks.lockRequest(*base, kLockOneForm)) {
         run.stopQuietly();
         return;
       }
-      removeFormFiles(run, *base, true);
+      removeFormFiles(run, *base, FormKind::Kept);
       locks.lockRelease(*base, kLockOneForm);
     }
   }

@@ -10,7 +10,7 @@ class ProcedureRun;
 void runCreateTemp(ProcedureRun& run);
 void runRenameTemp(ProcedureRun& run);
 void runClearRecords(ProcedureRun& run);
-// The temporary form's files go (at the end of every run).
+// The temporary form's files go (at the end of every run), its lock file with them.
 void removeTemporaryForm(ProcedureRun& run);
 
 }  // namespace kl

@@ -24,12 +24,13 @@ std::string counterBytes(uint64_t value) {
 }  // namespace
 
 FormLockFile::FormLockFile(FileSystem& files, std::string lockFileName)
-    : files_(files), name_(std::move(lockFileName)), lock_(files.openLock(name_)) {}
+    : files_(files), name_(std::move(lockFileName)) {}
 
 bool FormLockFile::take(FormRange range, LockKind kind, std::chrono::milliseconds wait) {
   Holds& h = holds_[index(range)];
   bool exclusiveNow = h.exclusive > 0;
   bool needed = h.total() == 0 || (kind == LockKind::Exclusive && !exclusiveNow);
+  if (needed && !lock_) lock_ = files_.openLock(name_);
   if (needed && !lock_->lock(kind, rangeOf(range), wait)) return false;
   (kind == LockKind::Exclusive ? h.exclusive : h.shared) += 1;
   return true;
@@ -64,6 +65,15 @@ void FormLockFile::countChange() {
   uint64_t next = readCounter() + 1;
   counterFile_->writeAt(0, counterBytes(next));
   seen_ = next;
+}
+
+bool FormLockFile::close() {
+  for (const Holds& h : holds_)
+    if (h.total() > 0) return false;
+  counterFile_.reset();
+  lock_.reset();
+  seen_.reset();
+  return true;
 }
 
 }  // namespace kl

@@ -5,6 +5,9 @@
 // that changes the form's files raises once it holds its exclusive lock, before it changes
 // anything.
 //
+// The file is opened (and made) when the first lock is taken, and stays open while the
+// object lives, unless closed while nothing is held.
+//
 // The bytes locked (the file's contents are only the counter, in its first 8 bytes):
 //   Use     shared by everyone who has the form open for a while (a record loop, a LOCK, the
 //           entry screen); exclusive while one program packs or clears the form alone.
@@ -50,6 +53,9 @@ class FormLockFile {
   bool changedElsewhere();
   // Raises the counter: called with the Change range held exclusive, before a change.
   void countChange();
+  // Lets go of the file, so that it may be deleted; false, with nothing changed, while a
+  // hold remains. The next take opens it again, and the next look counts as a change.
+  bool close();
 
  private:
   struct Holds {
@@ -63,7 +69,7 @@ class FormLockFile {
 
   FileSystem& files_;
   std::string name_;
-  std::unique_ptr<FileLock> lock_;
+  std::unique_ptr<FileLock> lock_;  // while open
   std::unique_ptr<File> counterFile_;
   std::array<Holds, 4> holds_{};
   std::optional<uint64_t> seen_;  // the counter as this program last saw or left it

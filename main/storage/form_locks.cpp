@@ -142,6 +142,15 @@ void FormLocks::endAccess(Form* form, FormAccessKind kind) {
 
 uint64_t FormLocks::generation(const Form* f) { return f->generation; }
 
+bool FormLocks::removeLockFile(std::string_view formPath) {
+  std::string key = upperCase(formPath);
+  auto it = forms_.find(key);
+  // The entry stays, closed, for those who looked it up keep it.
+  if (it != forms_.end() && !it->second.file->close()) return false;
+  files_.removeIfExists(key + ".LOC");
+  return true;
+}
+
 FormAccess::FormAccess(FormLocks* locks, std::string_view formPath, FormAccessKind kind)
     : locks_(formPath.empty() ? nullptr : locks), kind_(kind) {
   if (!locks_) return;

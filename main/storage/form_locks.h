@@ -80,6 +80,12 @@ class FormLocks {
   // Moves on only when another program changed the form (its own writes leave it).
   static uint64_t changesElsewhere(const Form* f) { return f->changesElsewhere; }
 
+  // Deletes the lock file of a form that only this terminal uses (a scratch form of its
+  // procedures) as the form's other files go; never call it for a form other terminals
+  // share, whose lock file is how they keep out of each other's way. False, and the file
+  // stays, while this program holds the form.
+  bool removeLockFile(std::string_view formPath);
+
   struct Form {
     std::string path;
     std::unique_ptr<FormLockFile> file;

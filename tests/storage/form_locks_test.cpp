@@ -118,6 +118,25 @@ TEST(FormLocks, ARefusedOperationRaisesFormBusyAndHoldsNothing) {
   EXPECT_NO_THROW(FormAccess(&t.two, "CUSTOMER", FormAccessKind::Write));
 }
 
+TEST(FormLocks, AScratchFormsLockFileGoesOnlyOnceNothingHoldsIt) {
+  Terminals t;
+  ASSERT_TRUE(t.one.lockRequest("PICK1", kLockReading));
+  EXPECT_FALSE(t.one.removeLockFile("PICK1"));
+  EXPECT_TRUE(t.dir.exists("PICK1.LOC")) << "held";
+  t.one.lockRelease("PICK1", kLockReading);
+  { FormAccess read(&t.one, "PICK1", FormAccessKind::Read); }
+  uint64_t before = t.one.generation("PICK1");
+  EXPECT_TRUE(t.one.removeLockFile("PICK1"));
+  EXPECT_FALSE(t.dir.exists("PICK1.LOC"));
+  EXPECT_TRUE(t.one.removeLockFile("PICK1")) << "none there";
+
+  ASSERT_TRUE(t.one.lockRequest("PICK1", kLockOneForm));
+  EXPECT_TRUE(t.dir.exists("PICK1.LOC")) << "made again by the next lock";
+  EXPECT_FALSE(t.two.lockRequest("PICK1", kLockReading)) << "and others see the lock on it";
+  EXPECT_NE(t.one.generation("PICK1"), before) << "what was kept of the form's files is looked at again";
+  t.one.lockRelease("PICK1", kLockOneForm);
+}
+
 TEST(FormLocks, FilesBelongToTheFormOfTheirBaseName) {
   EXPECT_EQ(formPathOfFile("CUSTOMER.1"), "CUSTOMER");
   EXPECT_EQ(formPathOfFile("DATA2\\ORDERS.12"), "DATA2\\ORDERS");
