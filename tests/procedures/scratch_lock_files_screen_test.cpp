@@ -64,8 +64,9 @@ TEST(ScratchLockFiles, ThePicklistsLockFileGoesWithItsFiles) {
 TEST(ScratchLockFiles, TheSubindexesShareOneLockFileThatGoesWithTheLastOfThem) {
   BoatsFixture f;
   f.procedure("FILL", "Fill",
-              kVariables + "FOR Boats\nSUBINDEX LENGTH AS 1\nSUBINDEX NAME AS 2\nNEXT\n"
-                           "CLEAR RECORDS FROM SUBINDEX 1\n");
+              kVariables +
+                  "FOR Boats\nSUBINDEX LENGTH AS 1\nSUBINDEX NAME AS 2\nNEXT\n"
+                  "CLEAR RECORDS FROM SUBINDEX 1\n");
   f.procedure("ONE", "One", kVariables + "FOR Boats\nSUBINDEX LENGTH AS 1\nNEXT\nCLEAR RECORDS FROM SUBINDEX 1\n");
   f.procedure("NONE", "None", kVariables + "N = 1\n");
   f.build();
@@ -90,9 +91,10 @@ TEST(ScratchLockFiles, TheSubindexesShareOneLockFileThatGoesWithTheLastOfThem) {
 TEST(ScratchLockFiles, TheTemporaryFormsLockFileGoesButTheFormItReplacedKeepsItsOwn) {
   BoatsFixture f;
   f.procedure("SWAP", "Swap",
-              kVariables + "CREATE TEMP AS Boats\nFOR Boats WITH NAME IN ORDER\nFOR TEMP NEW RECORD\n"
-                           "TEMP.CODE = BOATS.CODE\nTEMP.NAME = BOATS.NAME\nNEXT\nNEXT\nRENAME TEMP AS Boats\n"
-                           "FOR Boats\nN = N + 1\nNEXT\n");
+              kVariables +
+                  "CREATE TEMP AS Boats\nFOR Boats WITH NAME IN ORDER\nFOR TEMP NEW RECORD\n"
+                  "TEMP.CODE = BOATS.CODE\nTEMP.NAME = BOATS.NAME\nNEXT\nNEXT\nRENAME TEMP AS Boats\n"
+                  "FOR Boats\nN = N + 1\nNEXT\n");
   f.build();
   // Another terminal has the form's lock file open, as it has while it runs.
   std::unique_ptr<FileLock> other = f.disk.openLock("BOATS.LOC");
