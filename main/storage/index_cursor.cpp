@@ -180,14 +180,77 @@ int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMod
   const char* bytes = f.inMemory(l.node);
   if (!bytes) return 0;
   NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
-  int32_t r = stepInNode(v, l.duplicate ? 0 : f.keyLength(), l, direction);
-  if (r < 0) r = stepToParent(f, c, direction);
+  bool moved = false;
+  int32_t r = stepFromNode(f, c, v, l.duplicate ? 0 : f.keyLength(), direction, mode, moved);
   if (r <= 0) return 0;
   ++c.delivered;
   return r;
 }
 
-int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction) {
+int32_t stepFromNode(const IndexFile& f, IndexCursor& c, const NodeView& v, int dataAt, int direction, WalkMode mode,
+                     bool& moved) {
+  int groupAt = 0;
+  bool acrossGroups = mode == WalkMode::Every;
+  int32_t r = stepInNode(v, dataAt, c.levels.back(), direction, acrossGroups ? &groupAt : nullptr);
+  if (r > 0) return r;
+  bool finished = r < 0;
+  if (finished && (r = stepToParent(f, c, direction)) > 0) {
+    moved = true;
+    return r;
+  }
+  // A group's node is left only when finished (not before a child of it), a key node's
+  // only for the group it stopped before.
+  bool across = c.levels.back().duplicate ? finished : groupAt > 0;
+  if (acrossGroups && across && (r = stepAcrossGroup(f, c, direction, groupAt)) > 0) moved = true;
+  return r > 0 ? r : 0;
+}
+
+namespace {
+
+// Into the group of entry i of the key node v, the cursor's deepest level.
+int32_t enterGroup(const IndexFile& f, IndexCursor& c, const NodeView& v, int direction, int i) {
+  int32_t root = v.number(i, f.keyLength());
+  const char* bytes = f.inMemory(root);
+  if (!bytes) return 0;
+  NodeView group(bytes, f.duplicateShape());
+  int count = group.count();
+  Level l{root, direction > 0 ? 0 : 2 * count, true};
+  if (group.child(direction > 0 ? 0 : count) != 0) return 0;
+  int32_t r = stepInNode(group, 0, l, direction);
+  if (r <= 0) return 0;
+  c.levels.back().position = 2 * i - 1;
+  c.levels.push_back(l);
+  return r;
+}
+
+}  // namespace
+
+int32_t stepAcrossGroup(const IndexFile& f, IndexCursor& c, int direction, int groupAt) {
+  size_t depth = c.levels.size();
+  if (depth == 0) return 0;
+  if (!c.levels.back().duplicate) {
+    const char* bytes = groupAt > 0 ? f.inMemory(c.levels.back().node) : nullptr;
+    return bytes ? enterGroup(f, c, NodeView(bytes, f.keyShape()), direction, groupAt) : 0;
+  }
+  // A group's root finished (a node further down a group has a group's node above it): on
+  // beyond the group's entry, which the key level stands on.
+  if (depth < 2) return 0;
+  Level& key = c.levels[depth - 2];
+  const char* bytes = f.inMemory(key.node);
+  if (key.duplicate || key.position % 2 == 0 || !bytes) return 0;
+  NodeView v(bytes, f.keyShape());
+  int next = 0;
+  int32_t r = stepInNode(v, f.keyLength(), key, direction, &next);
+  if (r < 0 || (r == 0 && next == 0)) return 0;  // the key node finished, or a child next
+  Level group = c.levels.back();
+  c.levels.pop_back();
+  if (r > 0) return r;
+  if ((r = enterGroup(f, c, v, direction, next)) > 0) return r;
+  c.levels.push_back(group);
+  return 0;
+}
+
+int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction, int* groupAt) {
   int count = v.count();
   int position = l.position;
   if (position < 0 || position > 2 * count) return 0;
@@ -208,7 +271,10 @@ int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int dir
       l.position = 2 * i - 1;
       return r;
     }
-    if (!l.duplicate && flag == kDuplicateGroup) return 0;
+    if (!l.duplicate && flag == kDuplicateGroup) {
+      if (groupAt) *groupAt = i;
+      return 0;
+    }
     if (v.child(forward ? i : i - 1) != 0) return 0;
   }
   return -1;

@@ -94,8 +94,20 @@ inline bool mayStayInNode(WalkMode mode, bool firstCall, const IndexCursor::Leve
 // The same step with the node of level l at hand as v (dataAt: where an entry's number lies
 // after its flag: the key length in key nodes, 0 in a group's), direction 1 or -1; it moves
 // only l, and counts no delivery. -1 (l as it was): the node is finished, every gap passed
-// on the way to its edge empty.
-int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction);
+// on the way to its edge empty. 0 before a group's entry in a key node tells that entry in
+// groupAt when given.
+int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction, int* groupAt = nullptr);
+// stepWithinNode's step with the deepest level's node at hand as v: within it, up to the
+// node above (stepToParent), and for a walk of every entry across a group whose root node
+// holds it whole and is in memory (stepAcrossGroup). moved: the deepest level is another.
+int32_t stepFromNode(const IndexFile& f, IndexCursor& c, const NodeView& v, int dataAt, int direction, WalkMode mode,
+                     bool& moved);
+// The step after stepInNode stopped in the deepest node of a walk of every entry: before a
+// group (groupAt, its entry in the key node) into it, onto its first live record; when it
+// finished a group's node (it must have), out of it, on to the next entry of the key node
+// above (or into the group after it). Only groups of one node in memory: 0 (the cursor as it was) leaves the others,
+// and empty groups, to moveCursor. It moves the cursor and counts no delivery.
+int32_t stepAcrossGroup(const IndexFile& f, IndexCursor& c, int direction, int groupAt);
 // The step after stepInNode finished the deepest node: up to the entry that follows it in the
 // level above, when that is a live entry of a node in memory, not a group's own entry. It
 // moves the cursor and counts no delivery; 0 leaves the cursor as it was.
