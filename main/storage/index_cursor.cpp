@@ -187,13 +187,9 @@ int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMod
   return r;
 }
 
-int32_t stepFromNode(const IndexFile& f, IndexCursor& c, const NodeView& v, int dataAt, int direction, WalkMode mode,
-                     bool& moved) {
-  int groupAt = 0;
-  bool acrossGroups = mode == WalkMode::Every;
-  int32_t r = stepInNode(v, dataAt, c.levels.back(), direction, acrossGroups ? &groupAt : nullptr);
-  if (r > 0) return r;
-  bool finished = r < 0;
+int32_t stepBeyondNode(const IndexFile& f, IndexCursor& c, int direction, WalkMode mode, bool finished, int groupAt,
+                       bool& moved) {
+  int32_t r = 0;
   if (finished && (r = stepToParent(f, c, direction)) > 0) {
     moved = true;
     return r;
@@ -201,7 +197,7 @@ int32_t stepFromNode(const IndexFile& f, IndexCursor& c, const NodeView& v, int 
   // A group's node is left only when finished (not before a child of it), a key node's
   // only for the group it stopped before.
   bool across = c.levels.back().duplicate ? finished : groupAt > 0;
-  if (acrossGroups && across && (r = stepAcrossGroup(f, c, direction, groupAt)) > 0) moved = true;
+  if (mode == WalkMode::Every && across && (r = stepAcrossGroup(f, c, direction, groupAt)) > 0) moved = true;
   return r > 0 ? r : 0;
 }
 
@@ -248,36 +244,6 @@ int32_t stepAcrossGroup(const IndexFile& f, IndexCursor& c, int direction, int g
   if ((r = enterGroup(f, c, v, direction, next)) > 0) return r;
   c.levels.push_back(group);
   return 0;
-}
-
-int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction, int* groupAt) {
-  int count = v.count();
-  int position = l.position;
-  if (position < 0 || position > 2 * count) return 0;
-  // The gap the step leaves by; its child, like the child of every gap it passes, must be
-  // empty, or the step is not inside this node.
-  bool forward = direction > 0;
-  int gap = position / 2;
-  if (position % 2 == 1) {
-    gap = forward ? gap + 1 : gap;
-    if (v.child(gap) != 0) return 0;
-  }
-  // Deleted entries are passed over; the delivery limit, which stops a walk round a circle
-  // of nodes, is left to the steps between nodes, since every step here moves on in the node.
-  for (int i = forward ? gap + 1 : gap; i >= 1 && i <= count; i += direction) {
-    char flag = v.flag(i);
-    int32_t r = v.number(i, dataAt);
-    if (liveEntry(l.duplicate, flag, r)) {
-      l.position = 2 * i - 1;
-      return r;
-    }
-    if (!l.duplicate && flag == kDuplicateGroup) {
-      if (groupAt) *groupAt = i;
-      return 0;
-    }
-    if (v.child(forward ? i : i - 1) != 0) return 0;
-  }
-  return -1;
 }
 
 int32_t stepToParent(const IndexFile& f, IndexCursor& c, int direction) {
