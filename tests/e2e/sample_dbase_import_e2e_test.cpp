@@ -58,10 +58,10 @@ std::string dbaseFile(const std::vector<DbaseColumn>& columns, const std::vector
 // (8 bytes each in the form whatever their dBASE width), the text REORDER and the stock
 // value; the memo field is left out by the import.
 const std::vector<DbaseColumn> kProductColumns = {
-    {"CODE", 'C', 7, 0},       {"DESCRIPT", 'C', 30, 0},  {"CATEGORY", 'C', 20, 0}, {"UNIT", 'C', 12, 0},
-    {"SUPPLIER", 'C', 24, 0},  {"WEIGHT", 'F', 8, 3},     {"PRICE", 'N', 10, 2},    {"VATRATE", 'N', 1, 0},
-    {"VATAMOUNT", 'N', 10, 2}, {"PRICEVAT", 'N', 10, 2},  {"COST", 'N', 10, 2},     {"MARGIN", 'N', 5, 1},
-    {"INSTOCK", 'N', 6, 0},    {"REORDERAT", 'N', 6, 0},  {"REORDER", 'C', 9, 0},   {"STOCKVALUE", 'N', 12, 2},
+    {"CODE", 'C', 7, 0},       {"DESCRIPT", 'C', 30, 0}, {"CATEGORY", 'C', 20, 0}, {"UNIT", 'C', 12, 0},
+    {"SUPPLIER", 'C', 24, 0},  {"WEIGHT", 'F', 8, 3},    {"PRICE", 'N', 10, 2},    {"VATRATE", 'N', 1, 0},
+    {"VATAMOUNT", 'N', 10, 2}, {"PRICEVAT", 'N', 10, 2}, {"COST", 'N', 10, 2},     {"MARGIN", 'N', 5, 1},
+    {"INSTOCK", 'N', 6, 0},    {"REORDERAT", 'N', 6, 0}, {"REORDER", 'C', 9, 0},   {"STOCKVALUE", 'N', 12, 2},
     {"NOTES", 'M', 10, 0}};
 
 TEST(SampleDbaseImport, TheStructureReportThenTheImportAndTheProductIsFoundOnTheEntryScreen) {
@@ -69,8 +69,8 @@ TEST(SampleDbaseImport, TheStructureReportThenTheImportAndTheProductIsFoundOnThe
   testing::copyBuiltSample(dir.path());
   dir.write("PRODUCTS.DBF",
             dbaseFile(kProductColumns,
-                      {{"ZZ-0101", "Imported teak cleat", "Deck hardware", "each", "Caf\xC3\xA9 Marine", "0.400", "12.50",
-                        "1", "2.19", "14.69", "7.00", "44.0", "30", "10", "No", "210.00", "1"},
+                      {{"ZZ-0101", "Imported teak cleat", "Deck hardware", "each", "Caf\xC3\xA9 Marine", "0.400",
+                        "12.50", "1", "2.19", "14.69", "7.00", "44.0", "30", "10", "No", "210.00", "1"},
                        {"ZZ-0102", "Withdrawn item", "Tools", "each", "Nobody", "1.000", "1.00", "1", "0.18", "1.18",
                         "0.50", "50.0", "0", "0", "No", "0.00", ""},
                        {"ZZ-0103", "Imported bronze shackle", "Deck hardware", "each", "Acme", "0.125", "6.25", "1",
@@ -88,9 +88,9 @@ TEST(SampleDbaseImport, TheStructureReportThenTheImportAndTheProductIsFoundOnThe
 
   // The report in the viewer: the form type and length that take each field.
   ASSERT_TRUE(term.waitFor("Structure of the dBASE file PRODUCTS.DBF")) << term.capture();
-  for (const char* line : {"     DESCRIPT        TEXT               30", "     WEIGHT          FLOATING PT        8       3",
-                           "     PRICE           FIXED POINT        10      2",
-                           "     INSTOCK         INTEGER            6"})
+  for (const char* line :
+       {"     DESCRIPT        TEXT               30", "     WEIGHT          FLOATING PT        8       3",
+        "     PRICE           FIXED POINT        10      2", "     INSTOCK         INTEGER            6"})
     EXPECT_NE(term.capture().find(line), std::string::npos) << line << "\n" << term.capture();
   term.sendKeys("PageDown");
   ASSERT_TRUE(term.waitFor("Records in the file : 3")) << term.capture();
