@@ -57,7 +57,8 @@ bool reportOn(SystemState& state, const std::string& name, const ImportViewer& v
 void dbaseStructureReport(SystemState& state, const ImportViewer& viewer) {
   std::vector<std::string> source = readMessageBlock(state.files, state.messageFileName, kImportSourceBlock);
   const std::string prompt = source.size() > 1 ? source[1] : std::string();
-  std::string saved = state.console.saveRectangle(14, 1, 25, 80);
+  // The whole screen: the viewer draws over all of it.
+  std::string saved = state.console.saveRectangle(1, 1, 25, 80);
   std::string name(kNameWidth, ' ');
   for (;;) {
     messageBox(state, 14, 5, 18, 75, state.colours.firstWindow);
@@ -75,7 +76,7 @@ void dbaseStructureReport(SystemState& state, const ImportViewer& viewer) {
     if (reportOn(state, trim(name), viewer)) break;
     importNotice(state, {std::string(kNotDbaseMessage)}, kNoticeMs);
   }
-  state.console.restoreRectangle(14, 1, saved);
+  state.console.restoreRectangle(1, 1, saved);
 }
 
 void importMenu(SystemState& state, FormStorage& storage, const ImportViewer& viewer) {

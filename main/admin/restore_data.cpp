@@ -58,8 +58,9 @@ class Restore {
     }
     saved_ = state_.console.saveRectangle(6, 5, 16, 75);
     try {
-      if (!firstVolume()) return;  // nothing has been written yet
-      readSet();
+      do {
+        if (!firstVolume()) return;  // nothing is staged
+      } while (!readSet());
     } catch (const Stopped&) {
       abandonRestoreStaging(files_);
       clearVolumeRows(state_);
@@ -111,18 +112,28 @@ class Restore {
 
   std::string kindName(const std::string& kind) const { return kind == t_[58] ? t_[59] : t_[60]; }
 
-  // Every volume read and joined into the staging folder.
-  void readSet() {
+  // Every volume read and joined into the staging folder; false when an error on the
+  // first volume sends the user back to the drive prompt (nothing stays staged).
+  bool readSet() {
     beginRestoreStaging(files_, t_[7], t_[8]);
-    std::vector<CopyItem> items = copyItems();
-    if (items.empty()) throw Stopped{};  // no forms directory: nothing to restore
-    savedPosition_ = position_;
-    while (position_.item < items.size()) {
-      const CopyItem& item = items[position_.item];
+    position_ = savedPosition_ = {};
+    skipped_.clear();
+    // Read from the first volume inside the loop, so that a read error on it is handled
+    // as one on any copy.
+    std::vector<CopyItem> items;
+    for (;;) {
       try {
-        joinPart(item);
+        if (items.empty()) items = copyItems();
+        if (items.empty()) throw Stopped{};  // no forms directory: nothing to restore
+        if (position_.item == items.size()) break;
+        if (skipped_.count(items[position_.item].base)) {
+          ++position_.item;  // a form left out before the restart
+          continue;
+        }
+        joinPart(items[position_.item]);
       } catch (const RunTimeError& e) {
         if (!isDriveError(e.code())) throw;
+        const CopyItem& item = items.empty() ? directoryItem() : items[position_.item];
         bool onFile = e.code() == kDeviceIoError || e.code() == kDiskMediaError;
         if (onFile) {
           clearVolumeRows(state_);
@@ -132,16 +143,23 @@ class Restore {
         std::string key = showError(e.code(), t_[72] + item.caption);
         if (key == key::Esc) throw Stopped{};
         if (onFile && key == key::F1) {
+          if (items.empty()) throw Stopped{};  // without the forms directory nothing follows
           skipForm(items, item);
           continue;
         }
-        if (!acceptVolume()) throw Stopped{};
+        if (expectedVolume_ == 1) {
+          abandonRestoreStaging(files_);
+          return false;
+        }
+        // The volume checked again, and its copies made again from where it began.
         position_ = savedPosition_;
+        if (!acceptVolume()) throw Stopped{};
       }
     }
     for (const std::string& base : skipped_)
       for (const CopyItem& item : items)
         if (item.base == base) files_.removeIfExists(stagedFileName(item.file));
+    return true;
   }
 
   // A form is restored whole or not at all: a definition without its data (or the other
@@ -154,10 +172,12 @@ class Restore {
       ++position_.item;
   }
 
+  CopyItem directoryItem() const { return {t_[34], "\"" + t_[35] + "\"", {}}; }
+
   std::vector<CopyItem> copyItems() {
     const std::string directory = onDrive(t_[33]);
     if (files_.fileSize(directory).value_or(0) == 0) return {};
-    std::vector<CopyItem> items{{t_[34], "\"" + t_[35] + "\"", {}}};
+    std::vector<CopyItem> items{directoryItem()};
     std::vector<std::string> records = readDirectoryRecords(files_, directory, FormDirectoryEntry::kLength);
     for (const std::string& record : records) {
       FormDirectoryEntry form = FormDirectoryEntry::fromBytes(record);

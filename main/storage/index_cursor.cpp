@@ -180,38 +180,70 @@ int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMod
   const char* bytes = f.inMemory(l.node);
   if (!bytes) return 0;
   NodeView v(bytes, l.duplicate ? f.duplicateShape() : f.keyShape());
-  int32_t r = stepInNode(v, l.duplicate ? 0 : f.keyLength(), l, direction);
-  if (r < 0) r = stepToParent(f, c, direction);
+  bool moved = false;
+  int32_t r = stepFromNode(f, c, v, l.duplicate ? 0 : f.keyLength(), direction, mode, moved);
   if (r <= 0) return 0;
   ++c.delivered;
   return r;
 }
 
-int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction) {
-  int count = v.count();
-  int position = l.position;
-  if (position < 0 || position > 2 * count) return 0;
-  // The gap the step leaves by; its child, like the child of every gap it passes, must be
-  // empty, or the step is not inside this node.
-  bool forward = direction > 0;
-  int gap = position / 2;
-  if (position % 2 == 1) {
-    gap = forward ? gap + 1 : gap;
-    if (v.child(gap) != 0) return 0;
+int32_t stepBeyondNode(const IndexFile& f, IndexCursor& c, int direction, WalkMode mode, bool finished, int groupAt,
+                       bool& moved) {
+  int32_t r = 0;
+  if (finished && (r = stepToParent(f, c, direction)) > 0) {
+    moved = true;
+    return r;
   }
-  // Deleted entries are passed over; the delivery limit, which stops a walk round a circle
-  // of nodes, is left to the steps between nodes, since every step here moves on in the node.
-  for (int i = forward ? gap + 1 : gap; i >= 1 && i <= count; i += direction) {
-    char flag = v.flag(i);
-    int32_t r = v.number(i, dataAt);
-    if (liveEntry(l.duplicate, flag, r)) {
-      l.position = 2 * i - 1;
-      return r;
-    }
-    if (!l.duplicate && flag == kDuplicateGroup) return 0;
-    if (v.child(forward ? i : i - 1) != 0) return 0;
+  // A group's node is left only when finished (not before a child of it), a key node's
+  // only for the group it stopped before.
+  bool across = c.levels.back().duplicate ? finished : groupAt > 0;
+  if (mode == WalkMode::Every && across && (r = stepAcrossGroup(f, c, direction, groupAt)) > 0) moved = true;
+  return r > 0 ? r : 0;
+}
+
+namespace {
+
+// Into the group of entry i of the key node v, the cursor's deepest level.
+int32_t enterGroup(const IndexFile& f, IndexCursor& c, const NodeView& v, int direction, int i) {
+  int32_t root = v.number(i, f.keyLength());
+  const char* bytes = f.inMemory(root);
+  if (!bytes) return 0;
+  NodeView group(bytes, f.duplicateShape());
+  int count = group.count();
+  Level l{root, direction > 0 ? 0 : 2 * count, true};
+  if (group.child(direction > 0 ? 0 : count) != 0) return 0;
+  int32_t r = stepInNode(group, 0, l, direction);
+  if (r <= 0) return 0;
+  c.levels.back().position = 2 * i - 1;
+  c.levels.push_back(l);
+  return r;
+}
+
+}  // namespace
+
+int32_t stepAcrossGroup(const IndexFile& f, IndexCursor& c, int direction, int groupAt) {
+  size_t depth = c.levels.size();
+  if (depth == 0) return 0;
+  if (!c.levels.back().duplicate) {
+    const char* bytes = groupAt > 0 ? f.inMemory(c.levels.back().node) : nullptr;
+    return bytes ? enterGroup(f, c, NodeView(bytes, f.keyShape()), direction, groupAt) : 0;
   }
-  return -1;
+  // A group's root finished (a node further down a group has a group's node above it): on
+  // beyond the group's entry, which the key level stands on.
+  if (depth < 2) return 0;
+  Level& key = c.levels[depth - 2];
+  const char* bytes = f.inMemory(key.node);
+  if (key.duplicate || key.position % 2 == 0 || !bytes) return 0;
+  NodeView v(bytes, f.keyShape());
+  int next = 0;
+  int32_t r = stepInNode(v, f.keyLength(), key, direction, &next);
+  if (r < 0 || (r == 0 && next == 0)) return 0;  // the key node finished, or a child next
+  Level group = c.levels.back();
+  c.levels.pop_back();
+  if (r > 0) return r;
+  if ((r = enterGroup(f, c, v, direction, next)) > 0) return r;
+  c.levels.push_back(group);
+  return 0;
 }
 
 int32_t stepToParent(const IndexFile& f, IndexCursor& c, int direction) {

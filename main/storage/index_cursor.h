@@ -86,6 +86,11 @@ int32_t moveCursor(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bo
 // in memory already, so it makes no system call and meets no damage. 0, with the cursor as
 // it was, leaves the step to moveCursor.
 int32_t stepWithinNode(const IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
+// An entry a walk delivers: a live record of a group's node, or a key node's single entry
+// of a record.
+inline bool liveEntry(bool duplicate, char flag, int32_t record) {
+  return record > 0 && (duplicate ? flag == kLiveDuplicate : flag != kDuplicateGroup);
+}
 // Whether a step of the mode may stay in the node of level l, the cursor's deepest: a group
 // is always the deepest level, so the cursor is inside one exactly when l is a group's.
 inline bool mayStayInNode(WalkMode mode, bool firstCall, const IndexCursor::Level& l) {
@@ -94,17 +99,61 @@ inline bool mayStayInNode(WalkMode mode, bool firstCall, const IndexCursor::Leve
 // The same step with the node of level l at hand as v (dataAt: where an entry's number lies
 // after its flag: the key length in key nodes, 0 in a group's), direction 1 or -1; it moves
 // only l, and counts no delivery. -1 (l as it was): the node is finished, every gap passed
-// on the way to its edge empty.
-int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction);
+// on the way to its edge empty. 0 before a group's entry in a key node tells that entry in
+// groupAt when given. Every step of a walk runs it, so it is inline.
+inline int32_t stepInNode(const NodeView& v, int dataAt, IndexCursor::Level& l, int direction, int* groupAt = nullptr) {
+  int count = v.count();
+  int position = l.position;
+  if (position < 0 || position > 2 * count) return 0;
+  // The gap the step leaves by; its child, like the child of every gap it passes, must be
+  // empty, or the step is not inside this node.
+  bool forward = direction > 0;
+  int gap = position / 2;
+  if (position % 2 == 1) {
+    gap = forward ? gap + 1 : gap;
+    if (v.child(gap) != 0) return 0;
+  }
+  // Deleted entries are passed over; the delivery limit, which stops a walk round a circle
+  // of nodes, is left to the steps between nodes, since every step here moves on in the node.
+  for (int i = forward ? gap + 1 : gap; i >= 1 && i <= count; i += direction) {
+    char flag = v.flag(i);
+    int32_t r = v.number(i, dataAt);
+    if (liveEntry(l.duplicate, flag, r)) {
+      l.position = 2 * i - 1;
+      return r;
+    }
+    if (!l.duplicate && flag == kDuplicateGroup) {
+      if (groupAt) *groupAt = i;
+      return 0;
+    }
+    if (v.child(forward ? i : i - 1) != 0) return 0;
+  }
+  return -1;
+}
+// What stepWithinNode does after stepInNode stopped (finished: it returned -1; groupAt as it
+// told): up to the node above (stepToParent), and for a walk of every entry across a group
+// whose root node holds it whole and is in memory (stepAcrossGroup). moved: the deepest
+// level is another.
+int32_t stepBeyondNode(const IndexFile& f, IndexCursor& c, int direction, WalkMode mode, bool finished, int groupAt,
+                       bool& moved);
+// stepWithinNode's step with the deepest level's node at hand as v.
+inline int32_t stepFromNode(const IndexFile& f, IndexCursor& c, const NodeView& v, int dataAt, int direction,
+                            WalkMode mode, bool& moved) {
+  int groupAt = 0;
+  int32_t r = stepInNode(v, dataAt, c.levels.back(), direction, &groupAt);
+  return r > 0 ? r : stepBeyondNode(f, c, direction, mode, r < 0, groupAt, moved);
+}
+// The step after stepInNode stopped in the deepest node of a walk of every entry: before a
+// group (groupAt, its entry in the key node) into it, onto its first live record; when it
+// finished a group's node (it must have), out of it, on to the next entry of the key node
+// above (or into the group after it). Only groups of one node in memory: 0 (the cursor as
+// it was) leaves the others, and empty groups, to moveCursor. It moves the cursor and counts
+// no delivery.
+int32_t stepAcrossGroup(const IndexFile& f, IndexCursor& c, int direction, int groupAt);
 // The step after stepInNode finished the deepest node: up to the entry that follows it in the
 // level above, when that is a live entry of a node in memory, not a group's own entry. It
 // moves the cursor and counts no delivery; 0 leaves the cursor as it was.
 int32_t stepToParent(const IndexFile& f, IndexCursor& c, int direction);
-// An entry a walk delivers: a live record of a group's node, or a key node's single entry
-// of a record.
-inline bool liveEntry(bool duplicate, char flag, int32_t record) {
-  return record > 0 && (duplicate ? flag == kLiveDuplicate : flag != kDuplicateGroup);
-}
 // moveCursor for a step that stepWithinNode has just left to it.
 int32_t moveBetweenNodes(IndexFile& f, IndexCursor& c, bool forward, WalkMode mode, bool firstCall);
 

@@ -500,12 +500,13 @@ int32_t IndexStore::step(std::string_view file, int k, bool forward, WalkMode mo
     // The node at hand: the step reads the entries it passes and nothing else.
     IndexCursor::Level& l = cursor_.levels.back();
     if (mayStayInNode(mode, firstCall, l)) {
-      int32_t r = stepInNode(NodeView(nodeBytes_, *nodeShape_), nodeDataAt_, l, direction);
-      bool up = r < 0 && (r = stepToParent(*keyInNode_, cursor_, direction)) > 0;
+      bool moved = false;
+      int32_t r =
+          stepFromNode(*keyInNode_, cursor_, NodeView(nodeBytes_, *nodeShape_), nodeDataAt_, direction, mode, moved);
       if (r > 0) {
         ++cursor_.delivered;
         cursor_.anchor.record = r;
-        if (up) keepNodeAtCursor(*keyInNode_);
+        if (moved) keepNodeAtCursor(*keyInNode_);
         return r;
       }
     }

@@ -3,6 +3,7 @@
 // and brought back, as a user of a folder drive does when asked for the next volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -468,6 +469,150 @@ TEST(Restore, EachVolumeErrorIsShownAndTheDataStaysAsItWas) {
     expected.erase("KL.C1");
     EXPECT_EQ(differences(after, expected), std::vector<std::string>{});
     EXPECT_TRUE(w.report.events.empty());
+  }
+}
+
+// The box of a read error while a copy is joined, as it stood when a key closed it.
+struct ReadErrorBox {
+  std::vector<std::string> frame;  // rows 17 to 19, columns 14 to 66 (the frame and its margins)
+  std::vector<int> attributes;     // of row 18, columns 16 to 64
+  std::string row12, row13;        // what the volume box says under it
+  int keysBefore = -1;             // how many keys had been taken before the one that closed it
+};
+
+// A read error on a copy in the volume (device error 57), and what the key that closes its
+// box does: Esc stops with the data as it was, F1 leaves that form out, and another key
+// tries again, from the drive prompt on the first volume and from the volume's start on a
+// later one. The box (rows 17 to 19, columns 15 to 65) is drawn over the copying screen
+// and taken away again.
+TEST(Restore, AReadErrorOnACopyIsShownAndItsKeyStopsSkipsOrTriesAgain) {
+  Workplace oneVolume(1'000'000), threeVolumes(75'000);
+  backUp(oneVolume, 1);
+  backUp(threeVolumes, 3);
+  // The sets restored without an error: what a restore that goes on must give.
+  auto restoredFrom = [](const std::vector<Files>& volumes, const char* keys) {
+    Workplace w(75'000);
+    w.volumes = volumes;
+    w.startRestore();
+    w.terminal.type(keys);
+    restoreData(w.state, w.storage);
+    return formFiles(w.data.path());
+  };
+  const Files restored = restoredFrom(oneVolume.volumes, "B{F1}");
+  const Files restoredFromThree = restoredFrom(threeVolumes.volumes, "B{F1}{F12}{F12}");
+  // The file that goes on from volume 1 to volume 2.
+  const std::string continuing = readBackupHeader(threeVolumes.volumes[0].at("KLBACKUP.HDR"), "C")->continuingFile;
+  ASSERT_FALSE(continuing.empty());
+
+  enum class Then { Stopped, ProductsLeftOut, DrivePromptThenRestored, Restored };
+  struct Case {
+    const char* name;
+    bool threeVolumes;
+    std::string unreadable;  // on the volume; for three volumes, failing once volume 2 is in
+    const char* keys;
+    Then then;
+  } cases[] = {
+      {"Esc stops the restore", false, "PRODUCT.DAT", "B{F1}{wait 500}{Esc}", Then::Stopped},
+      {"F1 leaves the form out", false, "PRODUCT.DAT", "B{F1}{wait 500}{F1}", Then::ProductsLeftOut},
+      {"another key on volume 1: the drive prompt again", false, "BASE.DIR", "B{F1}{wait 500}xB{wait 500}{F1}",
+       Then::DrivePromptThenRestored},
+      {"another key on volume 2: the volume checked again, its copies again", true, continuing,
+       "B{F1}{F12}{wait 500}x{F12}", Then::Restored},
+  };
+  // The caption of each copy: the forms directory, or the form by its title.
+  const std::map<std::string, std::string> titles = {{"BASE", "\"Form Directory\""},
+                                                     {"CUSTOMER", "Form \"Customers\""},
+                                                     {"ORDERS", "Form \"Orders\""},
+                                                     {"PRODUCT", "Form \"Products\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workplace w(c.threeVolumes ? 75'000 : 1'000'000);
+    w.volumes = c.threeVolumes ? threeVolumes.volumes : oneVolume.volumes;
+    // The data directory's own customers and products differ from the backup's.
+    for (const char* file : {"CUSTOMER.DAT", "PRODUCT.DAT"}) {
+      std::string bytes = w.data.read(file);
+      size_t at =
+          bytes.find("Nautical Books Ltd") != std::string::npos ? bytes.find("Nautical Books Ltd") : bytes.find("Ltd");
+      ASSERT_NE(at, std::string::npos) << file;
+      bytes[at] = '#';
+      w.data.write(file, bytes);
+    }
+    Trouble trouble(w);
+    const std::string unreadable = "B:\\KLBACKUP\\" + c.unreadable;
+    if (c.threeVolumes) {
+      w.terminal.changeVolume = [&] {
+        w.takeVolume();
+        if (w.next == 2) trouble.disk.failNextReadOf(unreadable);
+      };
+    } else {
+      trouble.disk.failNextReadOf(unreadable);
+    }
+    std::optional<ReadErrorBox> box;
+    std::vector<std::string> screens;  // at each key
+    w.terminal.beforeKey = [&] {
+      const Console& console = trouble.state.console;
+      if (!box && screenText(console, 18, 16, 64).find("Read error") != std::string::npos) {
+        box = ReadErrorBox{};
+        for (int row : {17, 18, 19}) box->frame.push_back(screenText(console, row, 14, 66));
+        for (int column = 16; column <= 64; ++column) box->attributes.push_back(console.readAttributeAt(18, column));
+        box->row12 = screenText(console, 12, 11, 68);
+        box->row13 = screenText(console, 13, 11, 68);
+        box->keysBefore = static_cast<int>(screens.size());
+      }
+      screens.push_back(screenDump(console));
+    };
+    w.startRestore();
+    const Files before = filesIn(w.data.path());
+    const size_t beepsBefore = w.terminal.beeps().size();
+    w.terminal.type(c.keys);
+    restoreData(trouble.state, trouble.storage);
+    EXPECT_TRUE(w.terminal.scriptDone());
+    EXPECT_GT(w.terminal.beeps().size(), beepsBefore);
+
+    ASSERT_TRUE(box) << (screens.empty() ? "" : screens.back());
+    const std::string text = "Read error: " + titles.at(c.unreadable.substr(0, c.unreadable.find('.')));
+    // Centred: (80 - length) / 2, a half going to the even neighbour.
+    const int column = static_cast<int>(std::nearbyint((80.0 - static_cast<double>(text.size())) / 2));
+    std::string middle = std::string(49, ' ');
+    middle.replace(static_cast<size_t>(column - 16), text.size(), text);
+    EXPECT_EQ(box->frame,
+              (std::vector<std::string>{" \xC9" + std::string(49, '\xCD') + "\xBB ", " \xBA" + middle + "\xBA ",
+                                        " \xC8" + std::string(49, '\xCD') + "\xBC "}));
+    EXPECT_EQ(box->attributes[static_cast<size_t>(column - 16)], trouble.state.colours.firstWindow);
+    EXPECT_EQ(trim(box->row12), "F1 - Skip this file and go on");
+    EXPECT_EQ(trim(box->row13), "Esc - Stop   Other key - Try again");
+    EXPECT_EQ(box->row12.find("F1"), static_cast<size_t>(26 - 11));  // 29 characters: column 26
+    // The key after it sees the screen put back; after another key on volume 1 that key
+    // is the drive letter, typed at the prompt.
+    const size_t next = static_cast<size_t>(box->keysBefore + 1);
+    if (next < screens.size()) {
+      EXPECT_EQ(screens[next].find("Read error"), std::string::npos);
+    }
+    if (c.then == Then::DrivePromptThenRestored) {
+      ASSERT_LT(next, screens.size());
+      EXPECT_NE(screens[next].find("Drive letter to restore from :"), std::string::npos) << screens[next];
+    }
+
+    if (c.then == Then::Stopped) {
+      Files all = filesIn(w.data.path()), expected = before;
+      all.erase("KL.C1");  // the drive letter
+      expected.erase("KL.C1");
+      EXPECT_EQ(differences(all, expected), std::vector<std::string>{});
+      EXPECT_NE(screenDump(trouble.state.console).find("the data directory is unchanged"), std::string::npos);
+      continue;
+    }
+    Files after = formFiles(w.data.path());
+    if (c.then == Then::ProductsLeftOut) {
+      // Products keeps the data directory's own files, packed with the rest.
+      EXPECT_EQ(differences(after, restored), std::vector<std::string>{"PRODUCT.DAT"});
+      EXPECT_NE(after.at("PRODUCT.DAT").find("#autical Books Ltd"), std::string::npos);
+    } else {
+      EXPECT_EQ(differences(after, c.threeVolumes ? restoredFromThree : restored), std::vector<std::string>{});
+    }
+    for (std::string base : {"CUSTOMER", "ORDERS", "PRODUCT"}) {
+      FormDefinition form = *FormDefinition::read(w.files, "", base, FormLoadSettings{}).form;
+      EXPECT_TRUE(testing::compareIndexes(w.files, form).agrees()) << base;
+    }
   }
 }
 

@@ -6,12 +6,9 @@
 
 #include <cstdlib>
 
-#include "main/storage/form_definition.h"
-#include "platform/posix_file_system.h"
-#include "tests/faults/store_checks.h"
+#include "tests/e2e/sample_steps.h"
 #include "tests/support/shipped_files.h"
 #include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
 
 namespace kl {
 namespace {
@@ -31,43 +28,14 @@ with open('PRODUCTS.CSV', 'w', newline='') as f:
 
   testing::TmuxSession term("KLP=harbour ./KL", dir.path());
   ASSERT_TRUE(term.waitFor("7   Maintenance", 15000)) << term.capture();
-  term.sendKeys("7", true);
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("5   Import data")) << term.capture();
-  term.sendKeys("5", true);
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("2   Delimited Text Import")) << term.capture();
-  term.sendKeys("2", true);
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("Form to import into (Enter = choose)")) << term.capture();
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("3   Products")) << term.capture();
-  term.sendKeys("3", true);
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("    Products")) << term.capture();
-  term.sendKeys("PRODUCTS.CSV", true);
-  term.sendKeys("F2");
-  // The import has ended when the menu of import kinds is back.
-  ASSERT_TRUE(term.waitForGone("Form to import into", 15000)) << term.capture();
-  ASSERT_TRUE(term.waitFor("4   ASCII Line Import")) << term.capture();
-  PosixFileSystem files(dir.path(), {});
-  FormDefinition form = *FormDefinition::read(files, "", "PRODUCT", FormLoadSettings{}).form;
-  EXPECT_EQ(testing::compareIndexes(files, form).describe(), "");
+  ASSERT_TRUE(testing::pick(term, "7", "5   Import data")) << term.capture();
+  ASSERT_TRUE(testing::pick(term, "5", "2   Delimited Text Import")) << term.capture();
+  ASSERT_TRUE(testing::pick(term, "2", "Form to import into")) << term.capture();
+  ASSERT_TRUE(testing::importIntoProducts(term, "PRODUCTS.CSV")) << term.capture();
+  EXPECT_EQ(testing::productIndexFaults(dir.path()), "");
 
-  term.sendKeys("Escape");
-  ASSERT_TRUE(term.waitFor("5   Import data")) << term.capture();
-  term.sendKeys("Escape");
-  ASSERT_TRUE(term.waitFor("2   Products")) << term.capture();
-  term.sendKeys("2", true);
-  term.sendKeys("Enter");
-  ASSERT_TRUE(term.waitFor("Product code: two letters")) << term.capture();
-  term.sendKeys("Down");
-  ASSERT_TRUE(term.waitFor("What the product is")) << term.capture();
-  term.sendKeys("imported r*", true);
-  term.sendKeys("F3");
-  // The entry screen asks before it leaves the new record's defaults.
-  if (term.waitFor("Abandon the unsaved changes ? (y/n)", 2000)) term.sendKeys("y", true);
-  ASSERT_TRUE(term.waitFor("Imported rope, 10 m")) << term.capture();
+  ASSERT_TRUE(testing::leaveImportMenus(term)) << term.capture();
+  ASSERT_TRUE(testing::findProduct(term, "imported r*", "Imported rope, 10 m")) << term.capture();
   EXPECT_TRUE(term.waitFor("Sea \"Best\" Co")) << term.capture();
   EXPECT_TRUE(term.waitFor("ZZ-0002")) << term.capture();
 }

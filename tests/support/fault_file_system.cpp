@@ -34,6 +34,11 @@ void FaultFileSystem::makeReadOnly(const std::string& name, int error) {
   readOnlyError_ = error;
 }
 
+void FaultFileSystem::failNextReadOf(const std::string& name, int error) {
+  unreadable_ = disk_.hostPath(name);
+  unreadableError_ = error;
+}
+
 bool FaultFileSystem::isReadOnly(std::string_view name) { return readOnly_.count(disk_.hostPath(name)) > 0; }
 
 void FaultFileSystem::beforeChange(std::string_view what) {
@@ -50,6 +55,10 @@ void FaultFileSystem::beforeRead(std::string_view what) {
   if (crashed_) throw SimulatedCrash{changes_ + 1};
   ++reads_;
   if (reads_ == failRead_) throw RunTimeError(readError_, "injected failure reading " + std::string(what));
+  if (!unreadable_.empty() && disk_.hostPath(what) == unreadable_) {
+    unreadable_.clear();
+    throw RunTimeError(unreadableError_, "injected failure reading " + std::string(what));
+  }
 }
 
 std::unique_ptr<File> FaultFileSystem::open(std::string_view name, OpenMode mode) {

@@ -1,8 +1,9 @@
 #pragma once
 // A file system that fails on purpose, for tests of everything that writes: the Nth
-// write fails (disk full by default), the Nth read fails (device error), files can be
-// made read-only, and a crash can be simulated: the operation that would change the
-// disk after the Nth change throws SimulatedCrash and nothing more reaches the disk.
+// write fails (disk full by default), the Nth read or the next read of a named file fails
+// (device error), files can be made read-only, and a crash can be simulated: the
+// operation that would change the disk after the Nth change throws SimulatedCrash and
+// nothing more reaches the disk.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -25,6 +26,8 @@ class FaultFileSystem : public FileSystem {
   // The nth change (1-based) fails with the error; 0 switches it off.
   void failChange(int64_t n, int error = 61) { failChange_ = n, changeError_ = error; }
   void failRead(int64_t n, int error = 57) { failRead_ = n, readError_ = error; }
+  // The next read of the named file fails with the error, once.
+  void failNextReadOf(const std::string& name, int error = 57);
   // After n changes have reached the disk, the next change crashes the "process".
   void crashAfter(int64_t n) { crashAfter_ = n; }
   void makeReadOnly(const std::string& name, int error = 70);
@@ -64,6 +67,8 @@ class FaultFileSystem : public FileSystem {
   int changeError_ = 61, readError_ = 57;
   bool crashed_ = false;
   std::set<std::string> readOnly_;  // host paths
+  std::string unreadable_;          // host path; empty when none
+  int unreadableError_ = 57;
   int readOnlyError_ = 70;
 };
 
