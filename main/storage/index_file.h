@@ -67,7 +67,12 @@ class IndexFile {
     const char* at = inMemory(n);
     if (!at) return;
     int end = bytes > 0 && bytes < geometry_.nodeSize ? bytes : geometry_.nodeSize;
-    for (int line = 0; line < end + 63; line += 64) __builtin_prefetch(at + line);
+    for (int line = 0; line < end + 63; line += 64) {
+      __builtin_prefetch(at + line);
+      // A loop of prefetches alone has no effect the compiler must keep, and g++ removes it
+      // whole; this empty statement is one it must keep.
+      asm volatile("");
+    }
   }
 
   // Ends an operation: writes what it changed (unless writes are held) or forgets it.
