@@ -111,8 +111,9 @@ void IndexStore::lockForBatch(std::string_view file, bool write) {
   BatchForm& held = batchForms_[path];
   if (held.write || (held.read && !write)) return;
   auto access = std::make_unique<FormAccess>(locks_, path, write ? FormAccessKind::Write : FormAccessKind::Read);
-  // Nothing a batch keeps outlives the batch but the cursor, which walks to its next entry
-  // through the nodes as they are now.
+  // The nodes the last batch left are taken back only after this lock is granted, when its
+  // generation shows no other terminal changed the form (takeKept); the cursor walks on to
+  // its next entry through the nodes as they are now.
   (write ? held.write : held.read) = std::move(access);
 }
 
