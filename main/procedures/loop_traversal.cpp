@@ -16,6 +16,8 @@ char matchClassOf(const LoopLevel& level) { return level.keyClass == 'N' ? 'N' :
 // stays on that match (kept meanwhile in the level's own cursor memory).
 int countCopies(IndexStore& indexes, LoopLevel& level) {
   level.cursor = indexes.cursor();
+  // Most keys are held once: the entry beside the match tells so without a step.
+  if (indexes.nextMatchIsNone(level.indexFile, level.keyLength, level.selection, matchClassOf(level))) return 1;
   int copies = 1;
   while (indexes.searchKey(level.indexFile, level.keyLength, level.selection, 2, matchClassOf(level))) ++copies;
   indexes.restoreCursor(level.cursor);

@@ -571,6 +571,17 @@ int32_t IndexStore::searchKey(std::string_view file, int k, std::string_view val
   });
 }
 
+bool IndexStore::nextMatchIsNone(std::string_view file, int k, std::string_view value, char matchClass) const {
+  if (!walkingInNode(file, k) || !nodeBytes_ || cursor_.levels.empty()) return false;
+  const IndexCursor::Level& l = cursor_.levels.back();
+  if (l.duplicate || l.position % 2 == 0) return false;
+  NodeView v(nodeBytes_, *nodeShape_);
+  int i = (l.position + 1) / 2, next = i + 1;
+  if (next > v.count() || v.child(i) != 0 || v.flag(next) == kDuplicateGroup) return false;
+  if (!liveEntry(false, v.flag(next), v.number(next, nodeDataAt_))) return false;
+  return KeyTarget(value, k, matchClass)(v.key(next, nodeDataAt_)) != 0;
+}
+
 void IndexStore::seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual) {
   KeyTarget target(value, k, keyClass == 'N' ? 'N' : 'E');
   walkIndex(file, k, [&](IndexFile& f) {

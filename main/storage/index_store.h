@@ -88,6 +88,10 @@ class IndexStore : public IndexMaintenance {
   // (case and trailing blanks ignored); "E": equals it; "N": equals the DOUBLE in the 8
   // bytes of value. The record number of the match, 0 when there is none.
   int32_t searchKey(std::string_view file, int k, std::string_view value, int state, char matchClass);
+  // Whether the next match (searchKey state 2) is sure to be none, seen without moving the
+  // cursor: the entry after the one the last call stood on lies next to it in the node at
+  // hand, is live, holds one record and does not match. False when that cannot be seen so.
+  bool nextMatchIsNone(std::string_view file, int k, std::string_view value, char matchClass) const;
   // Places the cursor before the first key not less than value (pastEqual: greater),
   // so that nextEntry delivers it and previousEntry the key before.
   void seekKey(std::string_view file, int k, std::string_view value, char keyClass, bool pastEqual);

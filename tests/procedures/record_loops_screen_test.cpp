@@ -101,6 +101,30 @@ TEST(RecordLoop, EqualsVisitsEveryEqualKeyAndWithUniqueTheFirst) {
   EXPECT_FALSE(f.dir.exists("11")) << "the private copy of the index goes with its loop";
 }
 
+// Quantities held once, a few times, or by deleted records too: an inner UNIQUE loop per
+// record counts the live copies of its key, however many there are.
+TEST(RecordLoop, TotalCopiesOfAnInnerUniqueLoopCountsTheLiveCopiesOfTheKey) {
+  StockFixture f(60, 11);
+  f.procedure("COPIES", "Copies",
+              kVariables +
+                  "FOR Stock ALIAS K\nFOR Stock WITH QTY = K.QTY UNIQUE\nT = Jointext(T, STOCK.TOTAL COPIES, \",\")\n"
+                  "NEXT\nNEXT\n");
+  f.build();
+  f.run("Copies");
+  std::vector<Item> live = f.live();
+  std::string expected;
+  int singles = 0;
+  for (const Item& i : live) {
+    int copies =
+        static_cast<int>(std::count_if(live.begin(), live.end(), [&](const Item& o) { return o.qty == i.qty; }));
+    singles += copies == 1;
+    expected += std::to_string(copies) + ",";
+  }
+  ASSERT_GT(singles, 5) << "the fixture holds keys held once";
+  EXPECT_EQ(f.value("T"), expected);
+  EXPECT_FALSE(f.end().failed()) << f.end().errorMessage;
+}
+
 TEST(RecordLoop, ReverseOrderWithUniqueGivesOneRecordPerKey) {
   StockFixture f;
   f.procedure(
