@@ -13,11 +13,14 @@ namespace {
 char matchClassOf(const LoopLevel& level) { return level.keyClass == 'N' ? 'N' : 'E'; }
 
 // The number of keys equal to the selection, the first match just found; the cursor
-// stays on that match (kept meanwhile in the level's own cursor memory).
+// stays on that match (kept meanwhile in the level's own cursor memory, unless a UNIQUE
+// loop, which ends after this record, will not need it).
 int countCopies(IndexStore& indexes, LoopLevel& level) {
-  level.cursor = indexes.cursor();
   // Most keys are held once: the entry beside the match tells so without a step.
-  if (indexes.nextMatchIsNone(level.indexFile, level.keyLength, level.selection, matchClassOf(level))) return 1;
+  bool single = indexes.nextMatchIsNone(level.indexFile, level.keyLength, level.selection, matchClassOf(level));
+  if (single && level.spec.unique) return 1;
+  level.cursor = indexes.cursor();
+  if (single) return 1;
   int copies = 1;
   while (indexes.searchKey(level.indexFile, level.keyLength, level.selection, 2, matchClassOf(level))) ++copies;
   indexes.restoreCursor(level.cursor);
@@ -45,7 +48,7 @@ int32_t nextIndexed(ProcedureRun& run, LoopLevel& level) {
       n = indexes.searchKey(file, k, level.selection, 1, matchClassOf(level));
       if (n) {
         run.fields().setNumber(level.systemField(kTotalCopies), countCopies(indexes, level));
-        return n;  // counting left the cursor saved in the level
+        return n;  // counting left the cursor saved in the level (a UNIQUE loop ends next)
       }
     } else {
       n = indexes.searchKey(file, k, level.selection, 2, matchClassOf(level));
