@@ -577,8 +577,8 @@ bool IndexStore::nextMatchIsNone(std::string_view file, int k, std::string_view 
   if (l.duplicate || l.position % 2 == 0) return false;
   NodeView v(nodeBytes_, *nodeShape_);
   int i = (l.position + 1) / 2, next = i + 1;
-  if (next > v.count() || v.child(i) != 0 || v.flag(next) == kDuplicateGroup) return false;
-  if (!liveEntry(false, v.flag(next), v.number(next, nodeDataAt_))) return false;
+  // liveEntry refuses a group's entry too.
+  if (next > v.count() || v.child(i) != 0 || !liveEntry(false, v.flag(next), v.number(next, nodeDataAt_))) return false;
   return KeyTarget(value, k, matchClass)(v.key(next, nodeDataAt_)) != 0;
 }
 

@@ -12,18 +12,13 @@
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/storage_report_log.h"
+#include "tests/support/storage_terminal.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
 namespace {
 
-struct Terminal {
-  explicit Terminal(const std::string& dir) : files(dir, {}), storage(files, report) {}
-  PosixFileSystem files;
-  testing::StorageReportLog report;
-  FormStorage storage;
-};
+using Terminal = testing::StorageTerminal;
 
 using Entry = std::pair<int, int32_t>;  // key number, record
 

@@ -13,18 +13,13 @@
 #include "main/storage/form_storage.h"
 #include "platform/bytes.h"
 #include "platform/posix_file_system.h"
-#include "tests/support/storage_report_log.h"
+#include "tests/support/storage_terminal.h"
 #include "tests/support/temp_directory.h"
 
 namespace kl {
 namespace {
 
-struct Terminal {
-  explicit Terminal(const std::string& dir) : files(dir, {}), storage(files, report) {}
-  PosixFileSystem files;
-  testing::StorageReportLog report;
-  FormStorage storage;
-};
+using Terminal = testing::StorageTerminal;
 
 const std::string kFile = "CUSTOMER.1";
 
